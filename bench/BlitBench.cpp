@@ -1,0 +1,139 @@
+// Blit speed against memcpy of the same bytes and pixman's nearest-neighbour scaling.
+#include "RatioReport.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiState.h"
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using plt::gdi::DisplayConfig;
+using plt::gdi::DisplayKind;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// Two full-frame memory DCs on a fresh display of the given kind, filled with noise.
+struct Frames {
+    explicit Frames(DisplayKind kind)
+    {
+        DisplayConfig config;
+        config.kind = kind;
+        config.width = kWidth;
+        config.height = kHeight;
+        plt::gdi::resetGdi(config);
+        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            dc[i] = CreateCompatibleDC(screen);
+            bitmap[i] = CreateCompatibleBitmap(screen, kWidth, kHeight);
+            SelectObject(dc[i], bitmap[i]);
+            std::vector<BYTE> noise(std::size_t(kWidth) * kHeight * 4);
+            std::mt19937 rng(unsigned(i + 1));
+            for (auto& b : noise)
+                b = BYTE(rng());
+            SetBitmapBits(bitmap[i], DWORD(noise.size()), noise.data());
+        }
+        brush = CreateSolidBrush(RGB(10, 200, 30));
+        SelectObject(dc[1], brush);
+        DeleteDC(screen);
+    }
+    HDC dc[2] = {};
+    HBITMAP bitmap[2] = {};
+    HBRUSH brush = 0;
+};
+
+void memcpyFrame(benchmark::State& state, int bytesPerPixel)
+{
+    const std::size_t bytes = std::size_t(kWidth) * kHeight * std::size_t(bytesPerPixel);
+    std::vector<std::uint8_t> a(bytes, 1), b(bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+}
+
+void bitBltFrame(benchmark::State& state, DisplayKind kind, DWORD rop)
+{
+    Frames f(kind);
+    for (auto _ : state) {
+        BitBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, rop);
+        benchmark::ClobberMemory();
+    }
+}
+
+void bitBlt1x1(benchmark::State& state)
+{
+    Frames f(DisplayKind::TrueColor);
+    int x = 0;
+    for (auto _ : state) {
+        BitBlt(f.dc[1], x, 7, 1, 1, f.dc[0], x, 7, SRCCOPY);
+        x = (x + 1) & 1023;
+    }
+}
+
+void stretchBltUp(benchmark::State& state)
+{
+    Frames f(DisplayKind::TrueColor);
+    SetStretchBltMode(f.dc[1], COLORONCOLOR);
+    for (auto _ : state) {
+        StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, kWidth / 2, kHeight / 2, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+
+void pixmanNearestUp(benchmark::State& state)
+{
+    std::vector<std::uint32_t> src(std::size_t(kWidth / 2) * (kHeight / 2), 0x123456);
+    std::vector<std::uint32_t> dst(std::size_t(kWidth) * kHeight);
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth / 2, kHeight / 2, src.data(), kWidth / 2 * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+    pixman_image_set_transform(s, &t);
+    pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+}
+
+void registerAll()
+{
+    using benchmark::RegisterBenchmark;
+    RegisterBenchmark("memcpy32", memcpyFrame, 4)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("memcpy8", memcpyFrame, 1)->Unit(benchmark::kMicrosecond);
+    struct Rop {
+        const char* name;
+        DWORD code;
+    };
+    const Rop rops[] = {{"SRCCOPY", SRCCOPY}, {"SRCINVERT", SRCINVERT}, {"SRCAND", SRCAND}, {"SRCPAINT", SRCPAINT},
+        {"MERGECOPY", MERGECOPY}, {"PATCOPY", PATCOPY}, {"DPSDxax_E2", 0x00E20746}, {"PSDPxax_B8", 0x00B8074A}};
+    for (const Rop& r : rops) {
+        RegisterBenchmark((std::string("BitBlt32_") + r.name + "/ref:memcpy32").c_str(), bitBltFrame,
+            DisplayKind::TrueColor, r.code)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark((std::string("BitBlt8_") + r.name + "/ref:memcpy8").c_str(), bitBltFrame,
+            DisplayKind::Palette256, r.code)->Unit(benchmark::kMicrosecond);
+    }
+    RegisterBenchmark("BitBlt_1x1", bitBlt1x1);
+    RegisterBenchmark("pixmanNearest2x", pixmanNearestUp)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("StretchBlt2x_COLORONCOLOR/ref:pixmanNearest2x", stretchBltUp)->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    registerAll();
+    return runBenchmarksWithRatios(argc, argv);
+}

@@ -1,0 +1,55 @@
+#include "RatioReport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios() const
+    {
+        std::printf("\n%-58s %10s\n", "benchmark (speed as a share of its reference)", "ratio");
+        for (const auto& [name, time] : seconds_) {
+            auto at = name.find("/ref:");
+            if (at == std::string::npos)
+                continue;
+            std::string ref = name.substr(at + 5);
+            if (auto slash = ref.find('/'); slash != std::string::npos)
+                ref = ref.substr(0, slash);
+            auto it = seconds_.find(ref);
+            if (it == seconds_.end() || time <= 0)
+                continue;
+            std::printf("%-58s %10.2f\n", name.c_str(), it->second / time);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+int runBenchmarksWithRatios(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

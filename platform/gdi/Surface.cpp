@@ -1,0 +1,54 @@
+#include "platform/gdi/Surface.h"
+
+#include <cstring>
+#include <new>
+
+namespace plt::gdi {
+
+std::unique_ptr<Surface> Surface::create(int width, int height, PixelFormat format)
+{
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return nullptr;
+    std::size_t stride = (std::size_t(width) * bytesPerPixel(format) + 15) & ~std::size_t(15);
+    std::size_t bytes = stride * std::size_t(height);
+    if (bytes > kMaxBytes)
+        return nullptr;
+    // calloc: large zeroed stores come straight from the kernel without being touched.
+    std::unique_ptr<std::uint8_t, FreeDeleter> data(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+    if (!data)
+        return nullptr;
+    // The store is released only after the Surface exists; if that fails, `data` frees it.
+    return std::unique_ptr<Surface>(
+        new (std::nothrow) Surface(width, height, format, stride, data.release()));
+}
+
+std::uint32_t Surface::pixel(int x, int y) const
+{
+    const std::uint8_t* r = row(y);
+    if (format_ == PixelFormat::Rgb32) {
+        std::uint32_t v;
+        std::memcpy(&v, r + std::size_t(x) * 4, 4);
+        return v;
+    }
+    return r[x];
+}
+
+void Surface::setPixel(int x, int y, std::uint32_t value)
+{
+    value &= pixelMask(format_);
+    std::uint8_t* r = row(y);
+    if (format_ == PixelFormat::Rgb32)
+        std::memcpy(r + std::size_t(x) * 4, &value, 4);
+    else
+        r[x] = static_cast<std::uint8_t>(value);
+}
+
+void Surface::fill(std::uint32_t value)
+{
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x)
+            setPixel(x, y, value);
+    }
+}
+
+} // namespace plt::gdi

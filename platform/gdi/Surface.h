@@ -1,0 +1,57 @@
+// A rectangle of pixels in one PixelFormat: the storage of a bitmap or a window's client
+// area. Rows start on 16-byte boundaries; the padding bytes of a row are never read as
+// pixels.
+#pragma once
+
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/PixelFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace plt::gdi {
+
+class Surface {
+public:
+    // Largest side and largest pixel store a surface may have; the platform's coordinates
+    // are 16-bit, and a store beyond 1 GiB is refused as out of memory.
+    static constexpr int kMaxSide = 32767;
+    static constexpr std::size_t kMaxBytes = std::size_t(1) << 30;
+
+    // nullptr when a side is outside 1..kMaxSide or the memory cannot be had. Pixels are 0.
+    static std::unique_ptr<Surface> create(int width, int height, PixelFormat format);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    PixelFormat format() const { return format_; }
+    std::size_t stride() const { return stride_; }
+    Rect bounds() const { return {0, 0, width_, height_}; }
+
+    std::uint8_t* row(int y) { return data_.get() + std::size_t(y) * stride_; }
+    const std::uint8_t* row(int y) const { return data_.get() + std::size_t(y) * stride_; }
+
+    // The pixel value at (x, y), which must lie inside the surface.
+    std::uint32_t pixel(int x, int y) const;
+    void setPixel(int x, int y, std::uint32_t value);
+
+    void fill(std::uint32_t value);
+
+private:
+    struct FreeDeleter {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    Surface(int w, int h, PixelFormat f, std::size_t stride, std::uint8_t* data)
+        : width_(w), height_(h), format_(f), stride_(stride), data_(data)
+    {
+    }
+
+    int width_;
+    int height_;
+    PixelFormat format_;
+    std::size_t stride_;
+    std::unique_ptr<std::uint8_t, FreeDeleter> data_;
+};
+
+} // namespace plt::gdi

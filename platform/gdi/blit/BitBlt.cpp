@@ -1,0 +1,104 @@
+#include "platform/gdi/blit/Blit.h"
+
+#include "platform/gdi/GdiState.h"
+#include "platform/gdi/blit/BrushPattern.h"
+#include "platform/gdi/blit/RowOp.h"
+#include "platform/gdi/blit/Scratch.h"
+#include "platform/gdi/blit/SourceConversion.h"
+
+#include <cstring>
+
+namespace plt::gdi {
+
+namespace {
+
+// Copies rows in place; the order keeps an overlapping copy within one surface correct.
+void copyRows(Surface& dst, const Rect& r, const Surface& src, int sx, int sy)
+{
+    const int bpp = bytesPerPixel(dst.format());
+    const std::size_t bytes = std::size_t(r.width()) * std::size_t(bpp);
+    const bool upwards = &dst == &src && sy < r.top;
+    for (int i = 0; i < r.height(); ++i) {
+        int row = upwards ? r.height() - 1 - i : i;
+        std::memmove(dst.row(r.top + row) + std::size_t(r.left) * std::size_t(bpp),
+            src.row(sy + row) + std::size_t(sx) * std::size_t(bpp), bytes);
+    }
+}
+
+} // namespace
+
+bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, const DeviceContext* src,
+    int xs, int ys, std::uint8_t rop)
+{
+    const bool usesSource = ropUsesSource(rop);
+    const bool usesPattern = ropUsesPattern(rop);
+    if (usesSource && !src)
+        return false;
+
+    BrushPattern pattern;
+    if (usesPattern && !pattern.prepare(gdi, dst))
+        return true; // the null brush draws nothing
+
+    Surface& target = dst.target();
+    const Surface* source = usesSource ? &src->target() : nullptr;
+    SourceConversion conversion;
+    if (usesSource)
+        conversion.prepare(gdi, dst, *src);
+    RowOp op;
+    op.prepare(gdi, dst, rop);
+
+    const int dxs = xs - rect.left; // source point = destination point + (dxs, dys)
+    const int dys = ys - rect.top;
+    Rect bounded = rect;
+    if (usesSource)
+        bounded = bounded.intersect(source->bounds().offset(-dxs, -dys));
+
+    const bool plainCopy = rop == 0xCC && !conversion.needed() && dst.state().bkMode != 3;
+    const bool sameSurface = source == &target;
+    const int bpp = op.bytesPerPixel();
+
+    for (const Rect& clip : dst.clipRects()) {
+        const Rect r = bounded.intersect(clip);
+        if (r.empty())
+            continue;
+        if (plainCopy) {
+            copyRows(target, r, *source, r.left + dxs, r.top + dys);
+            continue;
+        }
+        const std::size_t rowBytes = std::size_t(r.width()) * std::size_t(bpp);
+        std::uint8_t* srcRow = nullptr;
+        if (usesSource && (conversion.needed() || sameSurface)) {
+            srcRow = scratch(ScratchSlot::Source, rowBytes);
+            if (!srcRow)
+                return false;
+        }
+        std::uint8_t* patRow = nullptr;
+        if (usesPattern) {
+            patRow = scratch(ScratchSlot::Pattern, rowBytes);
+            if (!patRow)
+                return false;
+            if (pattern.isSolid())
+                pattern.fillRow(patRow, r.left, r.top, r.width());
+        }
+        const bool upwards = sameSurface && r.top + dys < r.top;
+        for (int i = 0; i < r.height(); ++i) {
+            const int y = upwards ? r.bottom - 1 - i : r.top + i;
+            const std::uint8_t* s = nullptr;
+            if (usesSource) {
+                const std::uint8_t* in = source->row(y + dys)
+                    + std::size_t(r.left + dxs) * std::size_t(bytesPerPixel(source->format()));
+                if (conversion.needed())
+                    conversion.convert(in, srcRow, r.width());
+                else if (sameSurface)
+                    std::memcpy(srcRow, in, rowBytes);
+                s = srcRow ? srcRow : in;
+            }
+            if (usesPattern && !pattern.isSolid())
+                pattern.fillRow(patRow, r.left, y, r.width());
+            op.apply(target.row(y) + std::size_t(r.left) * std::size_t(bpp), s, patRow, r.width());
+        }
+    }
+    return true;
+}
+
+} // namespace plt::gdi

@@ -1,0 +1,53 @@
+// One block of global or local memory: its bytes, whether it may move, and its lock count.
+//
+// Invariants: data() is null exactly when size() is 0 (an empty, "discarded" block);
+// capacity() >= size(); storage comes from malloc so that a failed allocation is a null
+// result, never an exception, and a zero-initialised block costs no page until it is used.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+
+namespace plt::kernel {
+
+class MemoryBlock {
+public:
+    // nullptr when memory is short.
+    static std::unique_ptr<MemoryBlock> create(std::size_t size, bool zeroInit, bool moveable);
+
+    std::byte* data() const { return size_ == 0 ? nullptr : bytes_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+
+    // A fixed block, or a locked one, keeps its address.
+    bool pinned() const { return !moveable_ || lockCount_ > 0; }
+    bool moveable() const { return moveable_; }
+    void makeMoveable() { moveable_ = true; }
+
+    unsigned lockCount() const { return lockCount_; }
+    void lock() { ++lockCount_; }
+    // Returns the lock count left; an unlocked block stays at 0.
+    unsigned unlock() { return lockCount_ > 0 ? --lockCount_ : 0; }
+
+    // Changes the size, keeping the bytes up to the smaller size and zeroing the grown part
+    // when asked. A block that may not move can still shrink, and grow within its capacity.
+    // Returns false, with the block unchanged, when memory is short or the block would have
+    // to move and may not.
+    bool resize(std::size_t newSize, bool zeroGrownPart, bool mayMove);
+
+private:
+    struct FreeDeleter {
+        void operator()(std::byte* bytes) const { std::free(bytes); }
+    };
+
+    MemoryBlock() = default;
+
+    std::unique_ptr<std::byte, FreeDeleter> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    unsigned lockCount_ = 0;
+    bool moveable_ = true;
+};
+
+} // namespace plt::kernel

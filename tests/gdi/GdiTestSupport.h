@@ -1,0 +1,78 @@
+// Shared fixture pieces of the drawing tests: a fresh display per test, memory DCs with
+// bitmaps, random fills, and a leak check at the end of every test.
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+namespace gditest {
+
+using plt::ObjectKind;
+using plt::gdi::DisplayConfig;
+using plt::gdi::DisplayKind;
+
+inline DisplayConfig displayOf(DisplayKind kind, bool transparency = false)
+{
+    DisplayConfig c;
+    c.kind = kind;
+    c.width = 320;
+    c.height = 200;
+    c.driverTransparency = transparency;
+    return c;
+}
+
+// A memory DC holding its own bitmap; releases both.
+class MemoryDc {
+public:
+    // depth 1: monochrome; otherwise the display's format.
+    MemoryDc(int width, int height, bool mono)
+    {
+        dc = CreateCompatibleDC(0);
+        bitmap = mono ? CreateBitmap(width, height, 1, 1, nullptr) : makeCompatible(width, height);
+        old = SelectObject(dc, bitmap);
+    }
+    ~MemoryDc()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+
+    plt::gdi::Surface& surface() { return plt::gdi::gdiState().bitmaps.get(bitmap)->surface(); }
+
+    HDC dc = 0;
+    HBITMAP bitmap = 0;
+
+private:
+    static HBITMAP makeCompatible(int width, int height)
+    {
+        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        HBITMAP b = CreateCompatibleBitmap(screen, width, height);
+        DeleteDC(screen);
+        return b;
+    }
+    HGDIOBJ old = 0;
+};
+
+inline void fillRandom(plt::gdi::Surface& s, std::mt19937& rng)
+{
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            s.setPixel(x, y, rng());
+}
+
+// Fails the test when a drawing object or DC is still alive.
+inline void expectNoLiveObjects()
+{
+    for (ObjectKind k : {ObjectKind::DC, ObjectKind::Bitmap, ObjectKind::Palette, ObjectKind::Brush, ObjectKind::Pen, ObjectKind::Font, ObjectKind::Region})
+        EXPECT_EQ(plt::gdi::liveObjects(k), 0u) << "objects of kind " << int(k) << " leaked";
+}
+
+} // namespace gditest
