@@ -6,6 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
 )
 
 missing=()

@@ -34,6 +34,8 @@ struct DcState {
     int stretchMode = 1;  // BLACKONWHITE
     int rop2 = 13;        // R2_COPYPEN
     int polyFillMode = 1; // ALTERNATE
+    int textAlign = 0;    // TA_LEFT | TA_TOP | TA_NOUPDATECP
+    int charExtra = 0;    // logical units added after every character
     POINT brushOrg{};
     POINT currentPosition{};
     Mapping mapping;

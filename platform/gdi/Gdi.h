@@ -289,3 +289,4 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int cx, int cy, int xs, int ys, UIN
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
     const BITMAPINFO* bmi, UINT usage);
 
+#include "platform/gdi/TextApi.h"
