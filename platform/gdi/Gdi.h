@@ -290,3 +290,4 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     const BITMAPINFO* bmi, UINT usage);
 
 #include "platform/gdi/TextApi.h"
+#include "platform/gdi/DrawApi.h"

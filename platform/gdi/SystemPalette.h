@@ -14,7 +14,8 @@
 //   otherwise          -> an exact match among static and used entries, else a free entry
 //                         (one already holding that colour first, else the lowest), else the
 //                         nearest static or used colour.
-// A background realization maps the same way but frees nothing. Realizing the foreground
+// A background realization maps the same way but frees nothing. Memory DCs realize in the
+// background whatever they ask for: the foreground belongs to what is on the display. Realizing the foreground
 // palette again when it has not changed maps nothing anew and changes no entry.
 #pragma once
 

@@ -163,6 +163,28 @@ TEST_F(PaletteDisplayTest, ReservedEntriesAnimateWhatTheScreenShowsAtOnce)
     DeleteObject(other);
 }
 
+TEST_F(PaletteDisplayTest, MemoryDcsRealizeInTheBackgroundWithoutTakingTheForeground)
+{
+    HPALETTE shown = makePalette({{10, 10, 10, PC_RESERVED}, {20, 30, 40, 0}});
+    HPALETTE old = SelectPalette(screen, shown, FALSE);
+    RealizePalette(screen);
+    HDC mem = CreateCompatibleDC(screen);
+    std::vector<PALETTEENTRY> system(256);
+    GetSystemPaletteEntries(screen, 0, 256, system.data());
+    HPALETTE copy = makePalette(system);
+    HPALETTE memOld = SelectPalette(mem, copy, FALSE);
+    EXPECT_EQ(RealizePalette(mem), 1u) << "the copy shares every entry but the reserved one, which it copies";
+    SelectPalette(mem, memOld, FALSE);
+
+    PALETTEENTRY next = {200, 0, 0, PC_RESERVED};
+    AnimatePalette(shown, 0, 1, &next);
+    EXPECT_TRUE(sameColor(systemEntry(screen, 10), next)) << "the shown palette still owns its reserved entry";
+    SelectPalette(screen, old, FALSE);
+    DeleteDC(mem);
+    DeleteObject(copy);
+    DeleteObject(shown);
+}
+
 TEST_F(PaletteDisplayTest, ColourRefsResolveAgainstTheSelectedPalette)
 {
     HPALETTE pal = makePalette({{12, 34, 56, 0}, {200, 10, 10, 0}});

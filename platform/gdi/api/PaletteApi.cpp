@@ -77,7 +77,10 @@ UINT RealizePalette(HDC hdc)
         return 0;
     if (h == g.defaultPalette())
         return 0; // the default palette is the static colours, always in place
-    return g.display.systemPalette().realize(*p, h, dc->state().paletteBackground);
+    // Only a DC that draws on the display can hold the foreground palette; a memory DC's
+    // palette is realized in the background, into what the screen already has.
+    const bool background = dc->state().paletteBackground || dc->kind() == DeviceContext::Kind::Memory;
+    return g.display.systemPalette().realize(*p, h, background);
 }
 
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entries)

@@ -1,0 +1,7 @@
+#include "engine/TransStatus.h"
+
+namespace engine {
+
+int TRANSSTATUS = TS_RUNNING;
+
+} // namespace engine

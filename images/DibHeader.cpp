@@ -1,0 +1,49 @@
+#include "images/DibHeader.h"
+
+#include "platform/gdi/GdiRecords.h"
+
+#include <cstring>
+
+namespace images {
+
+namespace {
+
+bool isCoreHeader(const void* header)
+{
+    DWORD size;
+    std::memcpy(&size, header, sizeof size);
+    return size == sizeof(BITMAPCOREHEADER);
+}
+
+WORD colorsOfBitCount(WORD bitCount)
+{
+    switch (bitCount) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+WORD DibColorCount(const void* header)
+{
+    if (isCoreHeader(header)) {
+        BITMAPCOREHEADER core;
+        std::memcpy(&core, header, sizeof core);
+        return colorsOfBitCount(core.bcBitCount);
+    }
+    BITMAPINFOHEADER info;
+    std::memcpy(&info, header, sizeof info);
+    if (info.biClrUsed != 0)
+        return WORD(info.biClrUsed & 0xFFFF);
+    return colorsOfBitCount(info.biBitCount);
+}
+
+WORD ColorTableSize(const void* header)
+{
+    return WORD(DibColorCount(header) * (isCoreHeader(header) ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD)));
+}
+
+} // namespace images
