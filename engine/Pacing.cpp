@@ -1,0 +1,181 @@
+#include "engine/Pacing.h"
+
+#include "engine/TransStatus.h"
+#include "platform/mmsystem/MmSystem.h"
+#include "platform/user/User.h"
+
+namespace engine {
+
+namespace {
+
+constexpr UINT kKeyDown = 0x100;
+constexpr UINT kKeyUp = 0x101;
+constexpr UINT kChar = 0x102;
+constexpr UINT kDeadChar = 0x103;
+constexpr WPARAM kMenuKey = 0x12;
+
+using WaitFunction = WORD (*)();
+
+struct PacingState {
+    int mode = PACING_POLL;
+    HWND timerWindow = 0;
+    int period = 0;
+    UINT begunResolution = 0;
+    WORD abortKey = 0;
+    UINT eventId = 0;
+    bool stopRequest = false;
+    WaitFunction wait = nullptr;
+    FrameObserver* observer = nullptr;
+    HDC target = 0;
+};
+
+PacingState pacing;
+
+bool isKeyboard(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
+bool isMouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
+
+void killEvent()
+{
+    if (pacing.eventId)
+        timeKillEvent(pacing.eventId);
+    pacing.eventId = 0;
+}
+
+WORD stopped()
+{
+    TRANSSTATUS = TS_STOPPED;
+    return 1;
+}
+
+WORD WaitTimerEvent()
+{
+    pacing.eventId = timeSetEvent(UINT(pacing.period), UINT(pacing.period), TimerEventProc, 0, TIME_ONESHOT);
+    if (!pacing.eventId)
+        return 0;
+    pacing.stopRequest = false;
+    MSG msg;
+    for (;;) {
+        if (GetMessage(&msg, pacing.timerWindow, 0, 0) <= 0)
+            return 1; // the quit message: stop, status unchanged
+        if (msg.message == WM_TIMER && msg.hwnd == pacing.timerWindow && msg.wParam == pacing.eventId) {
+            killEvent();
+            return pacing.stopRequest ? stopped() : 0;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        const bool ends = pacing.stopRequest || msg.message == WM_QUIT || msg.message == WM_DESTROY
+            || EndsTransition(msg.message, msg.wParam, pacing.abortKey);
+        if (ends) {
+            killEvent();
+            return stopped();
+        }
+    }
+}
+
+// One look at the input: the first pending keyboard message stays queued (the window gets
+// it later); a mouse message is taken out only when the abort key asks for mouse input.
+bool inputEndsTransition()
+{
+    MSG msg;
+    if (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | PM_NOYIELD)
+        && EndsTransition(msg.message, msg.wParam, pacing.abortKey))
+        return true;
+    return pacing.abortKey == ABORT_ANY_INPUT && PeekMessage(&msg, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD);
+}
+
+WORD WaitDelay()
+{
+    const DWORD now = timeGetTime();
+    const DWORD end = now + DWORD(pacing.period);
+    if (std::int32_t(end - now) <= 0)
+        return 0; // wrapped round or a negative period: no wait, no key test
+    for (;;) {
+        if (inputEndsTransition())
+            return stopped();
+        if (std::int32_t(timeGetTime() - end) >= 0)
+            return 0;
+    }
+}
+
+WORD CheckAbort() { return inputEndsTransition() ? stopped() : 0; }
+
+WORD NoWait() { return 0; }
+
+} // namespace
+
+bool EndsTransition(UINT message, WPARAM wParam, WORD wAbortKey)
+{
+    if (isMouse(message))
+        return wAbortKey == ABORT_ANY_INPUT;
+    if (!isKeyboard(message))
+        return false;
+    const bool plainKey = message == kKeyDown || message == kKeyUp || message == kChar || message == kDeadChar;
+    if (!plainKey)
+        return true; // every system-key message
+    if (message == kKeyUp && wParam == kMenuKey)
+        return true;
+    return wParam == wAbortKey || wAbortKey == ABORT_ANY_KEY || wAbortKey == ABORT_ANY_INPUT;
+}
+
+void SetPacingMode(int nMode, HWND hwndTimer)
+{
+    pacing.mode = nMode;
+    pacing.timerWindow = hwndTimer;
+}
+
+void BeginPacing(int nDelay, WORD wAbortKey)
+{
+    if (pacing.mode == PACING_TIMER && !pacing.timerWindow)
+        pacing.mode = PACING_POLL;
+    if (pacing.mode == PACING_NONE) {
+        pacing.wait = NoWait;
+    } else if (pacing.mode == PACING_TIMER) {
+        TIMECAPS caps;
+        if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {
+            pacing.period = nDelay < int(caps.wPeriodMin) ? int(caps.wPeriodMin) : nDelay;
+            pacing.wait = WaitTimerEvent;
+            timeBeginPeriod(UINT(pacing.period));
+            pacing.begunResolution = UINT(pacing.period);
+        } else {
+            pacing.mode = PACING_POLL;
+        }
+    }
+    if (pacing.mode == PACING_POLL) {
+        pacing.wait = nDelay != 0 ? WaitDelay : CheckAbort;
+        pacing.period = nDelay;
+    }
+    pacing.abortKey = wAbortKey;
+}
+
+WORD FrameStep()
+{
+    if (pacing.observer)
+        pacing.observer->onFrame(pacing.target, pacing.period);
+    return pacing.wait ? pacing.wait() : 0;
+}
+
+void EndPacing()
+{
+    if (pacing.mode == PACING_TIMER && pacing.timerWindow)
+        timeEndPeriod(pacing.begunResolution);
+}
+
+void StopTransition()
+{
+    pacing.stopRequest = true;
+    if (pacing.timerWindow && pacing.eventId) {
+        PostMessage(pacing.timerWindow, WM_TIMER, WPARAM(pacing.eventId), LPARAM(0));
+        killEvent();
+    }
+}
+
+void TimerEventProc(UINT idEvent, UINT, DWORD, DWORD, DWORD)
+{
+    PostMessage(pacing.timerWindow, WM_TIMER, WPARAM(idEvent), LPARAM(0));
+}
+
+void SetFrameObserver(FrameObserver* observer) { pacing.observer = observer; }
+
+void SetFrameTarget(HDC hdcTarget) { pacing.target = hdcTarget; }
+
+} // namespace engine

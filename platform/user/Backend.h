@@ -1,0 +1,75 @@
+// The window system under the core. The core calls a Backend for everything the user sees
+// and for waiting; the backend reports the user's actions back through NativeEvents.h. The
+// core's records (UserState.h) are the truth: a backend reads a window's place, text, menu,
+// framebuffer and control state from there whenever the core tells it something changed.
+//
+// Every call is made on the GUI thread except wake(), which any thread may call.
+#pragma once
+
+#include "platform/user/User.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plt::user {
+
+struct OpenFileRequest {
+    HWND owner = 0;
+    std::vector<std::pair<std::string, std::string>> filters; // (description, "*.BMP;*.DIB")
+    int filterIndex = 1;                                         // 1-based
+    std::string initialDirectory;
+    std::string initialFile;
+    std::string title;
+    bool fileMustExist = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* name() const = 0;
+
+    // A window made by the core (top-level, dialog, control or custom child).
+    virtual void createWindow(HWND hwnd) = 0;
+    // Called before the core forgets the window; its children are destroyed first.
+    virtual void destroyWindow(HWND hwnd) = 0;
+    virtual void showWindow(HWND hwnd, bool visible) = 0;
+    virtual void windowMoved(HWND hwnd) = 0;
+    virtual void textChanged(HWND hwnd) = 0;
+    virtual void menuChanged(HWND hwnd) = 0;
+    virtual void enableWindow(HWND hwnd, bool enabled) = 0;
+    virtual void setFocus(HWND hwnd) = 0;
+    virtual void activate(HWND hwnd) = 0;
+    // A control's ControlState (or its style) changed.
+    virtual void controlChanged(HWND hwnd) = 0;
+    // The rectangle (client coordinates) of the window's framebuffer changed.
+    virtual void present(HWND hwnd, const RECT& rect) = 0;
+    // Every window's framebuffer is to be shown again (the system palette changed).
+    virtual void presentAll() = 0;
+    virtual void setCursor(HCURSOR cursor) = 0;
+
+    // Handles what the window system has pending, without waiting.
+    virtual void processEvents() = 0;
+    // Waits until the window system has something, wake() is called, or `timeoutMs` passed
+    // (-1: no time limit). A wake() made before the wait ends the wait at once.
+    virtual void waitForEvents(int timeoutMs) = 0;
+    virtual void wake() = 0;
+
+    // The IDOK ... IDNO of the button chosen. A backend that shows a box modally runs
+    // runModalLoop() meanwhile so the program's windows keep working.
+    virtual int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) = 0;
+    // The chosen path, or nullopt when cancelled.
+    virtual std::optional<std::string> openFileName(const OpenFileRequest& request) = 0;
+    virtual void beep(UINT type) = 0;
+};
+
+Backend& backend();
+// Replaces the backend; the core's windows are not carried over (choose it at start).
+void setBackend(std::unique_ptr<Backend> backend);
+// The default: no window system.
+void useHeadlessBackend();
+
+} // namespace plt::user

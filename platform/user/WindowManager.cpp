@@ -1,0 +1,964 @@
+// Making, destroying, placing, showing, focusing and activating windows.
+#include "platform/gdi/GdiState.h"
+#include "platform/user/Backend.h"
+#include "platform/user/Internal.h"
+#include "platform/user/PointerTokens.h"
+#include "platform/user/Resources.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace plt::user {
+
+namespace {
+
+constexpr int kCaption = 20;
+constexpr int kMenuBar = 18;
+constexpr int kFrame = 4;
+constexpr int kDialogFrame = 4;
+
+int clampCoordinate(int v)
+{
+    return std::clamp(v, -32768, 32767);
+}
+
+int clampExtent(int v)
+{
+    return std::clamp(v, 0, plt::gdi::Surface::kMaxSide);
+}
+
+std::shared_ptr<plt::gdi::Surface> makeFramebuffer(int width, int height)
+{
+    return plt::gdi::Surface::create(std::max(width, 1), std::max(height, 1),
+        plt::gdi::gdiState().display.format());
+}
+
+bool isControlClass(const WindowClass& c, ControlKind& kind)
+{
+    return c.system && controlKindOfClass(c.key, kind);
+}
+
+// The top-level window a window belongs to.
+HWND topLevelOf(HWND hwnd)
+{
+    UserState& s = userState();
+    Window* w = s.window(hwnd);
+    while (w && w->isChild() && s.window(w->parent)) {
+        hwnd = w->parent;
+        w = s.window(hwnd);
+    }
+    return w ? hwnd : 0;
+}
+
+void copyOverlap(const plt::gdi::Surface& from, plt::gdi::Surface& to)
+{
+    const int w = std::min(from.width(), to.width());
+    const int h = std::min(from.height(), to.height());
+    const std::size_t bytes = std::size_t(w) * std::size_t(plt::gdi::bytesPerPixel(to.format()));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(to.row(y), from.row(y), bytes);
+}
+
+// Points every DC of the window at its new framebuffer, keeping each DC's state.
+void retargetDcs(Window& w)
+{
+    auto& dcs = plt::gdi::gdiState().dcs;
+    auto retarget = [&](HDC hdc) {
+        plt::gdi::DeviceContext* dc = dcs.get(hdc);
+        if (!dc)
+            return;
+        plt::gdi::DeviceContext fresh(w.framebuffer);
+        fresh.state() = dc->state();
+        fresh.savedStates() = dc->savedStates();
+        *dc = std::move(fresh);
+    };
+    if (w.ownDc)
+        retarget(w.ownDc);
+    for (HDC hdc : w.lentDcs)
+        retarget(hdc);
+}
+
+} // namespace
+
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu)
+{
+    int frame = 0;
+    if (style & WS_THICKFRAME)
+        frame = kFrame;
+    else if ((style & WS_CAPTION) == WS_DLGFRAME || (style & DS_MODALFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+        frame = kDialogFrame;
+    else if (style & WS_BORDER)
+        frame = 1;
+    RECT r{frame, frame, frame, frame};
+    if ((style & WS_CAPTION) == WS_CAPTION && !(style & WS_CHILD))
+        r.top += kCaption - 1;
+    if (hasMenu && !(style & WS_CHILD))
+        r.top += kMenuBar;
+    return r;
+}
+
+HWND createWindow(const CreateParams& p)
+{
+    UserState& s = userState();
+    WindowClass* cls = s.classes.find(p.className, p.instance);
+    if (!cls)
+        return 0;
+    const bool child = (p.style & WS_CHILD) != 0;
+    if (child && !s.window(p.parent))
+        return 0;
+    if (!child && p.parent != 0 && !s.window(p.parent))
+        return 0;
+
+    auto w = std::make_unique<Window>();
+    w->windowClass = cls;
+    w->proc = cls->proc;
+    w->style = p.style & ~WS_VISIBLE;
+    w->exStyle = p.exStyle;
+    w->instance = p.instance;
+    w->text = p.text;
+    w->extra.assign(std::size_t(cls->wndExtra), 0);
+    w->enabled = !(p.style & WS_DISABLED);
+    if (child) {
+        w->parent = p.parent;
+        w->id = p.menu;
+    } else {
+        w->owner = p.parent ? topLevelOf(p.parent) : 0;
+        w->menu = p.menu;
+    }
+    if (p.dialog)
+        w->dialog = std::make_unique<DialogData>(*p.dialog);
+    ControlKind kind{};
+    if (isControlClass(*cls, kind))
+        w->control = std::make_unique<ControlState>(kind);
+
+    // Class menu for top-level windows made without one.
+    bool ownsMenu = false;
+    if (!child && w->menu == 0 && !cls->menu.empty()) {
+        w->menu = menuFromTemplate(cls->instance, cls->menu);
+        ownsMenu = w->menu != 0;
+    }
+    if (!child && w->menu != 0 && !s.menus.get(w->menu))
+        return 0;
+
+    // Place: CW_USEDEFAULT gives a staggered default place and three quarters of the screen.
+    const auto& display = plt::gdi::gdiState().display.config();
+    int x = p.x, y = p.y, cx = p.cx, cy = p.cy;
+    if (!child && x == CW_USEDEFAULT) {
+        x = 0;
+        y = 0;
+    } else if (x == CW_USEDEFAULT) {
+        x = y = 0;
+    }
+    if (cx == CW_USEDEFAULT) {
+        cx = child ? 0 : display.width * 3 / 4;
+        cy = child ? 0 : display.height * 3 / 4;
+    }
+    RECT insets = nonClientInsets(w->style, w->exStyle, w->menu != 0);
+    if (!child && (p.style & WS_MAXIMIZE)) {
+        w->maximized = true;
+        // The frame lies off the screen; caption and menu bar stay on it.
+        x = -insets.left;
+        y = -insets.left;
+        cx = display.width + insets.left + insets.right;
+        cy = display.height + insets.left + insets.bottom;
+    }
+    x = clampCoordinate(x);
+    y = clampCoordinate(y);
+    cx = clampExtent(cx);
+    cy = clampExtent(cy);
+    w->rect = RECT{x, y, x + cx, y + cy};
+    w->client = RECT{x + insets.left, y + insets.top, std::max(x + insets.left, x + cx - insets.right),
+        std::max(y + insets.top, y + cy - insets.bottom)};
+    if (!w->control) {
+        w->framebuffer = makeFramebuffer(w->clientWidth(), w->clientHeight());
+        if (!w->framebuffer) {
+            if (ownsMenu)
+                destroyMenuCore(w->menu);
+            return 0;
+        }
+    }
+
+    const HWND hwnd = s.windows.insert(std::move(w));
+    if (hwnd == 0)
+        return 0;
+    Window* made = s.window(hwnd);
+    made->hwnd = hwnd;
+    ++cls->windows;
+    if (child)
+        s.window(p.parent)->children.push_back(hwnd);
+    backend().createWindow(hwnd);
+
+    CREATESTRUCT cs;
+    cs.lpCreateParams = const_cast<void*>(p.param);
+    cs.hInstance = p.instance;
+    cs.hMenu = p.menu;
+    cs.hwndParent = p.parent;
+    cs.x = made->rect.left;
+    cs.y = made->rect.top;
+    cs.cx = made->rect.right - made->rect.left;
+    cs.cy = made->rect.bottom - made->rect.top;
+    cs.style = LONG(p.style);
+    cs.lpszName = p.text.c_str();
+    cs.lpszClass = p.className.c_str();
+    cs.dwExStyle = p.exStyle;
+    {
+        ScopedPointerToken token(&cs);
+        if (!sendMessageCore(hwnd, WM_NCCREATE, 0, token.token())) {
+            destroyWindow(hwnd);
+            return 0;
+        }
+        if (!s.window(hwnd))
+            return 0;
+        if (sendMessageCore(hwnd, WM_CREATE, 0, token.token()) == -1) {
+            destroyWindow(hwnd);
+            return 0;
+        }
+    }
+    if (!s.window(hwnd))
+        return 0;
+    Window* w2 = s.window(hwnd);
+    const RECT client = w2->client;
+    sendMessageCore(hwnd, WM_SIZE, w2->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+        MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
+    sendMessageCore(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(client.left), WORD(client.top)));
+    if (s.window(hwnd) && (p.style & WS_VISIBLE))
+        showWindowCore(hwnd, (p.style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    return s.window(hwnd) ? hwnd : 0;
+}
+
+bool destroyWindow(HWND hwnd)
+{
+    UserState& s = userState();
+    Window* w = s.window(hwnd);
+    if (!w || w->destroying)
+        return false;
+    w->destroying = true;
+
+    // Owned top-level windows go first.
+    std::vector<HWND> owned;
+    s.windows.forEach([&](std::uint16_t h, const Window& o) {
+        if (!o.isChild() && o.owner == hwnd)
+            owned.push_back(h);
+    });
+    for (HWND h : owned)
+        destroyWindow(h);
+
+    if ((w = s.window(hwnd)) && w->visible) {
+        w->visible = false;
+        backend().showWindow(hwnd, false);
+    }
+    if (s.capture == hwnd)
+        s.capture = 0;
+    if (s.focus == hwnd || IsChild(hwnd, s.focus))
+        s.focus = 0;
+    if (s.active == hwnd) {
+        w = s.window(hwnd);
+        const HWND owner = w ? w->owner : 0;
+        s.active = 0;
+        if (owner && s.window(owner) && s.window(owner)->visible)
+            setActive(owner, true);
+    }
+
+    sendMessageCore(hwnd, WM_DESTROY, 0, 0);
+    if ((w = s.window(hwnd))) {
+        const std::vector<HWND> children = w->children;
+        for (HWND c : children)
+            destroyWindow(c);
+    }
+    sendMessageCore(hwnd, WM_NCDESTROY, 0, 0);
+
+    w = s.window(hwnd);
+    if (!w)
+        return true;
+    s.timers.killAll(hwnd);
+    messageQueue().purge(hwnd);
+    releaseWindowDcs(*w);
+    if (!w->isChild() && w->menu)
+        destroyMenuCore(w->menu);
+    if (w->isChild())
+        if (Window* parent = s.window(w->parent))
+            std::erase(parent->children, hwnd);
+    backend().destroyWindow(hwnd);
+    if (w->windowClass)
+        --w->windowClass->windows;
+    if (s.focus == hwnd)
+        s.focus = 0;
+    s.windows.remove(hwnd);
+    return true;
+}
+
+void setWindowRect(HWND hwnd, const RECT& requested, bool repaint, bool notifyBackend)
+{
+    UserState& s = userState();
+    Window* w = s.window(hwnd);
+    if (!w)
+        return;
+    RECT r{clampCoordinate(requested.left), clampCoordinate(requested.top), 0, 0};
+    r.right = r.left + clampExtent(requested.right - requested.left);
+    r.bottom = r.top + clampExtent(requested.bottom - requested.top);
+    const RECT insets = nonClientInsets(w->style, w->exStyle, !w->isChild() && w->menu != 0);
+    const RECT client{r.left + insets.left, r.top + insets.top, std::max(r.left + insets.left, r.right - insets.right),
+        std::max(r.top + insets.top, r.bottom - insets.bottom)};
+    const bool moved = client.left != w->client.left || client.top != w->client.top;
+    const bool sized = (client.right - client.left) != w->clientWidth() || (client.bottom - client.top) != w->clientHeight();
+    if (sized && w->framebuffer) {
+        auto fb = makeFramebuffer(client.right - client.left, client.bottom - client.top);
+        if (!fb)
+            return; // out of memory: the window keeps its size
+        copyOverlap(*w->framebuffer, *fb);
+        w->framebuffer = std::move(fb);
+        retargetDcs(*w);
+    }
+    const int oldWidth = w->clientWidth();
+    const int oldHeight = w->clientHeight();
+    w->rect = r;
+    w->client = client;
+    if (notifyBackend)
+        backend().windowMoved(hwnd);
+    if (sized) {
+        const UINT cs = w->windowClass ? w->windowClass->style : 0;
+        if (repaint && (cs & (CS_HREDRAW | CS_VREDRAW)))
+            invalidate(hwnd, nullptr, true);
+        else if (repaint) {
+            const plt::gdi::Rect right{oldWidth, 0, client.right - client.left, client.bottom - client.top};
+            const plt::gdi::Rect bottom{0, oldHeight, client.right - client.left, client.bottom - client.top};
+            if (!right.empty())
+                invalidate(hwnd, &right, true);
+            if (!bottom.empty())
+                invalidate(hwnd, &bottom, true);
+        }
+        sendMessageCore(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+            MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
+    }
+    if (moved && s.window(hwnd))
+        sendMessageCore(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(client.left), WORD(client.top)));
+}
+
+void setActive(HWND hwnd, bool notifyBackend)
+{
+    UserState& s = userState();
+    if (hwnd)
+        hwnd = topLevelOf(hwnd);
+    if (s.active == hwnd)
+        return;
+    const HWND old = s.active;
+    s.active = hwnd;
+    if (old && s.window(old))
+        sendMessageCore(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(0, 0));
+    if (hwnd && s.window(hwnd)) {
+        if (notifyBackend)
+            backend().activate(hwnd);
+        sendMessageCore(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(0, 0));
+    }
+}
+
+void setFocusTo(HWND hwnd, bool notifyBackend)
+{
+    UserState& s = userState();
+    const HWND old = s.focus;
+    if (old == hwnd)
+        return;
+    s.focus = hwnd;
+    if (old && s.window(old))
+        sendMessageCore(old, WM_KILLFOCUS, hwnd, 0);
+    if (hwnd && s.window(hwnd) && s.focus == hwnd) {
+        if (notifyBackend)
+            backend().setFocus(hwnd);
+        sendMessageCore(hwnd, WM_SETFOCUS, old, 0);
+    }
+}
+
+bool showWindowCore(HWND hwnd, int command)
+{
+    UserState& s = userState();
+    Window* w = s.window(hwnd);
+    if (!w)
+        return false;
+    const bool wasVisible = w->visible;
+    const bool show = command != SW_HIDE;
+    const bool activate = show && !w->isChild() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE
+        && command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
+    if (show != wasVisible) {
+        sendMessageCore(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
+        if (!(w = s.window(hwnd)))
+            return wasVisible;
+        w->visible = show;
+        if (show)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~WS_VISIBLE;
+        backend().showWindow(hwnd, show);
+        if (show)
+            invalidate(hwnd, nullptr, true);
+    }
+    if (!(w = s.window(hwnd)))
+        return wasVisible;
+    if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE)
+        w->minimized = true;
+    else if (command == SW_SHOWMAXIMIZED && !w->maximized && !w->isChild()) {
+        w->minimized = false;
+        w->maximized = true;
+        const auto& display = plt::gdi::gdiState().display.config();
+        const RECT insets = nonClientInsets(w->style, w->exStyle, w->menu != 0);
+        setWindowRect(hwnd, RECT{-insets.left, -insets.left, display.width + insets.right, display.height + insets.bottom}, true, true);
+    } else if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
+        w->minimized = false;
+    }
+    if (activate)
+        setActive(hwnd, true);
+    if (!show && s.active == hwnd) {
+        w = s.window(hwnd);
+        setActive(w && w->owner ? w->owner : 0, true);
+    }
+    return wasVisible;
+}
+
+void setWindowTextCore(Window& w, const std::string& text)
+{
+    w.text = text;
+    if (w.control)
+        backend().controlChanged(w.hwnd);
+    else
+        backend().textChanged(w.hwnd);
+}
+
+} // namespace plt::user
+
+// ---- the facade --------------------------------------------------------------------------
+
+using namespace plt::user;
+
+namespace {
+
+std::string textOf(LPCSTR s)
+{
+    return (s && !IS_INTRESOURCE(s)) ? std::string(s) : std::string();
+}
+
+std::string classNameOf(LPCSTR s)
+{
+    if (!s)
+        return {};
+    if (IS_INTRESOURCE(s))
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(s));
+    return s;
+}
+
+} // namespace
+
+ATOM RegisterClass(const WNDCLASS* wc)
+{
+    if (!wc)
+        return 0;
+    WindowClass* c = userState().classes.add(*wc);
+    return c ? c->atom : ATOM(0);
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
+{
+    if (!className || IS_INTRESOURCE(className))
+        return FALSE;
+    return userState().classes.remove(className, instance) ? TRUE : FALSE;
+}
+
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc)
+{
+    if (!className || IS_INTRESOURCE(className) || !wc)
+        return FALSE;
+    const WindowClass* c = userState().classes.find(className, instance);
+    if (!c)
+        return FALSE;
+    wc->style = c->style;
+    wc->lpfnWndProc = c->proc;
+    wc->cbClsExtra = int(c->extra.size());
+    wc->cbWndExtra = c->wndExtra;
+    wc->hInstance = c->instance;
+    wc->hIcon = c->icon;
+    wc->hCursor = c->cursor;
+    wc->hbrBackground = c->background;
+    wc->lpszMenuName = nullptr;
+    wc->lpszClassName = className;
+    return TRUE;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int size)
+{
+    const Window* w = userState().window(hwnd);
+    if (!w || !w->windowClass || !buffer || size <= 0)
+        return 0;
+    const std::string& name = w->windowClass->name;
+    const std::size_t n = std::min(name.size(), std::size_t(size - 1));
+    std::memcpy(buffer, name.data(), n);
+    buffer[n] = '\0';
+    return int(n);
+}
+
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+    HWND parent, HMENU menu, HINSTANCE instance, const void* param)
+{
+    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
+}
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+    int height, HWND parent, HMENU menu, HINSTANCE instance, const void* param)
+{
+    if (!className || !isGuiThread())
+        return 0;
+    CreateParams p;
+    p.exStyle = exStyle;
+    p.className = classNameOf(className);
+    p.text = textOf(windowName);
+    p.style = style;
+    p.x = x;
+    p.y = y;
+    p.cx = width;
+    p.cy = height;
+    p.parent = parent;
+    p.menu = menu;
+    p.instance = instance;
+    p.param = param;
+    return createWindow(p);
+}
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    if (!isGuiThread())
+        return FALSE;
+    return destroyWindow(hwnd) ? TRUE : FALSE;
+}
+
+BOOL IsWindow(HWND hwnd)
+{
+    return isGuiThread() && userState().window(hwnd) ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    UserState& s = userState();
+    for (const Window* w = s.window(hwnd); w; w = w->isChild() ? s.window(w->parent) : nullptr)
+        if (!w->visible)
+            return FALSE;
+    return s.window(hwnd) ? TRUE : FALSE;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd)
+{
+    UserState& s = userState();
+    const Window* w = s.window(hwnd);
+    while (w && w->isChild()) {
+        if (w->parent == parent)
+            return TRUE;
+        w = s.window(w->parent);
+    }
+    return FALSE;
+}
+
+HWND GetParent(HWND hwnd)
+{
+    const Window* w = userState().window(hwnd);
+    if (!w)
+        return 0;
+    return w->isChild() ? w->parent : w->owner;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation)
+{
+    UserState& s = userState();
+    const Window* w = s.window(hwnd);
+    if (!w)
+        return 0;
+    if (relation == GW_OWNER)
+        return w->isChild() ? 0 : w->owner;
+    if (relation == GW_CHILD)
+        return w->children.empty() ? 0 : w->children.front();
+    if (!w->isChild())
+        return 0;
+    const Window* parent = s.window(w->parent);
+    if (!parent)
+        return 0;
+    const auto& list = parent->children;
+    auto it = std::find(list.begin(), list.end(), hwnd);
+    switch (relation) {
+    case GW_HWNDFIRST: return list.front();
+    case GW_HWNDLAST: return list.back();
+    case GW_HWNDNEXT: return (it != list.end() && it + 1 != list.end()) ? *(it + 1) : 0;
+    case GW_HWNDPREV: return (it != list.begin() && it != list.end()) ? *(it - 1) : 0;
+    default: return 0;
+    }
+}
+
+BOOL ShowWindow(HWND hwnd, int command)
+{
+    if (!isGuiThread())
+        return FALSE;
+    return showWindowCore(hwnd, command) ? TRUE : FALSE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
+{
+    if (!userState().window(hwnd) || width < 0 || height < 0)
+        return FALSE;
+    setWindowRect(hwnd, RECT{x, y, x + width, y + height}, repaint != FALSE, true);
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags)
+{
+    UserState& s = userState();
+    Window* w = s.window(hwnd);
+    if (!w)
+        return FALSE;
+    RECT r = w->rect;
+    if (!(flags & SWP_NOMOVE)) {
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        r = RECT{x, y, x + width, y + height};
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        if (cx < 0 || cy < 0)
+            return FALSE;
+        r.right = r.left + cx;
+        r.bottom = r.top + cy;
+    }
+    setWindowRect(hwnd, r, !(flags & SWP_NOREDRAW), true);
+    if (flags & SWP_SHOWWINDOW)
+        showWindowCore(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    else if (flags & SWP_HIDEWINDOW)
+        showWindowCore(hwnd, SW_HIDE);
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd)
+{
+    if (!userState().window(hwnd))
+        return FALSE;
+    setActive(hwnd, true);
+    return TRUE;
+}
+
+void GetClientRect(HWND hwnd, RECT* rect)
+{
+    if (!rect)
+        return;
+    const Window* w = userState().window(hwnd);
+    *rect = w ? RECT{0, 0, w->clientWidth(), w->clientHeight()} : RECT{};
+}
+
+namespace {
+
+// The screen position of a window's client origin.
+POINT clientOrigin(HWND hwnd)
+{
+    UserState& s = userState();
+    POINT p{};
+    for (const Window* w = s.window(hwnd); w; w = w->isChild() ? s.window(w->parent) : nullptr) {
+        p.x += w->client.left;
+        p.y += w->client.top;
+    }
+    return p;
+}
+
+} // namespace
+
+void GetWindowRect(HWND hwnd, RECT* rect)
+{
+    if (!rect)
+        return;
+    const Window* w = userState().window(hwnd);
+    if (!w) {
+        *rect = RECT{};
+        return;
+    }
+    POINT origin{};
+    if (w->isChild())
+        origin = clientOrigin(w->parent);
+    *rect = RECT{w->rect.left + origin.x, w->rect.top + origin.y, w->rect.right + origin.x, w->rect.bottom + origin.y};
+}
+
+void ClientToScreen(HWND hwnd, POINT* point)
+{
+    if (!point || !userState().window(hwnd))
+        return;
+    const POINT o = clientOrigin(hwnd);
+    point->x += o.x;
+    point->y += o.y;
+}
+
+void ScreenToClient(HWND hwnd, POINT* point)
+{
+    if (!point || !userState().window(hwnd))
+        return;
+    const POINT o = clientOrigin(hwnd);
+    point->x -= o.x;
+    point->y -= o.y;
+}
+
+void SetWindowText(HWND hwnd, LPCSTR text)
+{
+    SendMessage(hwnd, WM_SETTEXT, 0, static_cast<const void*>(text ? text : ""));
+}
+
+int GetWindowText(HWND hwnd, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    return int(SendMessage(hwnd, WM_GETTEXT, WPARAM(std::min(size, 0xFFFF)), static_cast<void*>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd)
+{
+    return int(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, LPARAM(0)));
+}
+
+HWND SetFocus(HWND hwnd)
+{
+    UserState& s = userState();
+    const HWND old = s.focus;
+    if (hwnd != 0) {
+        const Window* w = s.window(hwnd);
+        if (!w || !w->enabled)
+            return 0;
+        const HWND top = topLevelOf(hwnd);
+        if (s.active != top)
+            setActive(top, true);
+    }
+    setFocusTo(hwnd, true);
+    return old;
+}
+
+HWND GetFocus()
+{
+    return userState().focus;
+}
+
+HWND GetActiveWindow()
+{
+    return userState().active;
+}
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    UserState& s = userState();
+    const HWND old = s.active;
+    if (!s.window(hwnd))
+        return 0;
+    setActive(hwnd, true);
+    return old;
+}
+
+HWND SetCapture(HWND hwnd)
+{
+    UserState& s = userState();
+    const HWND old = s.capture;
+    if (s.window(hwnd))
+        s.capture = hwnd;
+    return old;
+}
+
+void ReleaseCapture()
+{
+    userState().capture = 0;
+}
+
+HWND GetCapture()
+{
+    return userState().capture;
+}
+
+HWND FindWindow(LPCSTR className, LPCSTR windowName)
+{
+    UserState& s = userState();
+    const std::string cls = className ? upperCase(classNameOf(className)) : std::string();
+    HWND found = 0;
+    s.windows.forEach([&](std::uint16_t hwnd, const Window& w) {
+        if (found || w.isChild() || w.destroying)
+            return;
+        if (className && (!w.windowClass || w.windowClass->key != cls))
+            return;
+        if (windowName && !equalsIgnoreCase(w.text, windowName))
+            return;
+        found = hwnd;
+    });
+    return found;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    UserState& s = userState();
+    Window* w = s.window(hwnd);
+    if (!w)
+        return FALSE;
+    const bool wasDisabled = !w->enabled;
+    const bool now = enable != FALSE;
+    if (w->enabled != now) {
+        w->enabled = now;
+        if (now)
+            w->style &= ~WS_DISABLED;
+        else
+            w->style |= WS_DISABLED;
+        backend().enableWindow(hwnd, now);
+        if (!now && (s.focus == hwnd))
+            setFocusTo(0, true);
+        sendMessageCore(hwnd, WM_ENABLE, now ? 1 : 0, 0);
+    }
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    const Window* w = userState().window(hwnd);
+    return w && w->enabled ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    const Window* w = userState().window(hwnd);
+    return w && w->minimized ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd)
+{
+    const Window* w = userState().window(hwnd);
+    return w && w->maximized ? TRUE : FALSE;
+}
+
+namespace {
+
+// Reads or writes `bytes` bytes of the extra bytes at `offset`, little-endian; false when
+// out of range.
+bool extraBytes(Window& w, int offset, int bytes, DWORD* read, const DWORD* write)
+{
+    if (offset < 0 || std::size_t(offset) + std::size_t(bytes) > w.extra.size())
+        return false;
+    DWORD v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= DWORD(w.extra[std::size_t(offset + i)]) << (8 * i);
+    if (read)
+        *read = v;
+    if (write)
+        for (int i = 0; i < bytes; ++i)
+            w.extra[std::size_t(offset + i)] = BYTE(*write >> (8 * i));
+    return true;
+}
+
+} // namespace
+
+WORD GetWindowWord(HWND hwnd, int offset)
+{
+    Window* w = userState().window(hwnd);
+    if (!w)
+        return 0;
+    switch (offset) {
+    case GWW_HINSTANCE: return w->instance;
+    case GWW_HWNDPARENT: return w->isChild() ? w->parent : w->owner;
+    case GWW_ID: return w->id;
+    default: break;
+    }
+    DWORD v = 0;
+    return extraBytes(*w, offset, 2, &v, nullptr) ? WORD(v) : WORD(0);
+}
+
+WORD SetWindowWord(HWND hwnd, int offset, WORD value)
+{
+    Window* w = userState().window(hwnd);
+    if (!w)
+        return 0;
+    if (offset == GWW_ID) {
+        return std::exchange(w->id, value);
+    }
+    DWORD old = 0;
+    const DWORD v = value;
+    return extraBytes(*w, offset, 2, &old, &v) ? WORD(old) : WORD(0);
+}
+
+LONG GetWindowLong(HWND hwnd, int offset)
+{
+    Window* w = userState().window(hwnd);
+    if (!w)
+        return 0;
+    if (offset == GWL_STYLE)
+        return LONG(w->style);
+    if (offset == GWL_EXSTYLE)
+        return LONG(w->exStyle);
+    DWORD v = 0;
+    return extraBytes(*w, offset, 4, &v, nullptr) ? LONG(v) : 0;
+}
+
+LONG SetWindowLong(HWND hwnd, int offset, LONG value)
+{
+    Window* w = userState().window(hwnd);
+    if (!w)
+        return 0;
+    if (offset == GWL_STYLE) {
+        const LONG old = LONG(w->style);
+        w->style = DWORD(value);
+        w->visible = (w->style & WS_VISIBLE) != 0;
+        if (w->control)
+            backend().controlChanged(hwnd);
+        return old;
+    }
+    if (offset == GWL_EXSTYLE)
+        return LONG(std::exchange(w->exStyle, DWORD(value)));
+    if (offset == DWL_MSGRESULT && w->dialog && w->extra.size() < 4)
+        return LONG(std::exchange(w->dialog->msgResult, value));
+    DWORD old = 0;
+    const DWORD v = DWORD(value);
+    if (!extraBytes(*w, offset, 4, &old, &v))
+        return 0;
+    if (offset == DWL_MSGRESULT && w->dialog)
+        w->dialog->msgResult = value;
+    return LONG(old);
+}
+
+WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc)
+{
+    Window* w = userState().window(hwnd);
+    if (!w || !proc)
+        return nullptr;
+    return std::exchange(w->proc, proc);
+}
+
+int GetSystemMetrics(int index)
+{
+    const auto& d = plt::gdi::gdiState().display.config();
+    switch (index) {
+    case SM_CXSCREEN: return d.width;
+    case SM_CYSCREEN: return d.height;
+    case SM_CXVSCROLL: return 17;
+    case SM_CYHSCROLL: return 17;
+    case SM_CYCAPTION: return kCaption;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return kDialogFrame;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CYMENU: return kMenuBar;
+    case SM_CXFULLSCREEN: return d.width;
+    case SM_CYFULLSCREEN: return d.height - kCaption;
+    case SM_MOUSEPRESENT: return 1;
+    case SM_CXMIN: return 100;
+    case SM_CYMIN: return 28;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return kFrame;
+    case SM_CXDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK: return 4;
+    default: return 0;
+    }
+}
+
+DWORD GetSysColor(int index)
+{
+    // The default colour scheme of the platform.
+    static constexpr DWORD kColors[] = {
+        0xC0C0C0, 0x808000, 0x800000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0x000000, 0xFFFFFF,
+        0xC0C0C0, 0xC0C0C0, 0xFFFFFF, 0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080, 0x000000, 0x000000,
+        0xFFFFFF,
+    };
+    if (index < 0 || index >= int(std::size(kColors)))
+        return 0;
+    return kColors[index];
+}

@@ -1,0 +1,72 @@
+// A fresh display and window manager with one window for the engine's tests, on the
+// headless backend, and the leak checks that every transition must pass.
+#pragma once
+
+#include "engine/Pacing.h"
+#include "engine/TransStatus.h"
+#include "platform/kernel/GlobalMemory.h"
+#include "platform/kernel/LocalMemory.h"
+#include "platform/user/Backend.h"
+#include "platform/user/User.h"
+#include "platform/user/UserState.h"
+
+#include "../gdi/GdiTestSupport.h"
+
+#include <functional>
+
+namespace enginetest {
+
+using namespace gditest;
+
+// What the test window does with a message it is sent (optional).
+inline std::function<void(UINT, WPARAM)>& windowHook()
+{
+    static std::function<void(UINT, WPARAM)> hook;
+    return hook;
+}
+
+inline LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (windowHook())
+        windowHook()(message, wParam);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void start(DisplayKind kind)
+    {
+        plt::gdi::resetGdi(displayOf(kind));
+        plt::user::useHeadlessBackend();
+        plt::user::resetUser();
+        windowHook() = nullptr;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = TestWindowProc;
+        wc.lpszClassName = "EngineTest";
+        wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+        ASSERT_NE(RegisterClass(&wc), 0);
+        window = CreateWindow("EngineTest", "engine", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, 0, 0, 0, nullptr);
+        ASSERT_NE(window, 0);
+        dc = GetDC(window);
+        engine::SetPacingMode(engine::PACING_NONE, window);
+    }
+    void SetUp() override { start(DisplayKind::TrueColor); }
+    void TearDown() override
+    {
+        engine::SetFrameObserver(nullptr);
+        windowHook() = nullptr;
+        ReleaseDC(window, dc);
+        DestroyWindow(window);
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        }
+        expectNoLiveObjects();
+        EXPECT_EQ(plt::kernel::liveGlobalBlocks(), 0u);
+        EXPECT_EQ(plt::kernel::liveLocalBlocks(), 0u);
+        plt::user::resetUser();
+    }
+    HWND window = 0;
+    HDC dc = 0;
+};
+
+} // namespace enginetest

@@ -1,0 +1,124 @@
+// The frame step in its three modes, the key test, and the stop request.
+#include "EngineTestSupport.h"
+
+#include <chrono>
+
+using namespace enginetest;
+using namespace engine;
+
+namespace {
+
+TEST(KeyTest, WhatEndsATransition)
+{
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        WORD abortKey;
+        bool ends;
+    };
+    const Case cases[] = {
+        {WM_KEYDOWN, 27, 27, true},     {WM_KEYDOWN, 'A', 27, false},  {WM_CHAR, 27, 27, true},
+        {WM_KEYUP, 0x12, 27, true},     {WM_KEYUP, 'A', 27, false},    {WM_SYSKEYDOWN, 'A', 27, true},
+        {WM_SYSCHAR, 'A', 27, true},    {0x108, 0, 27, true},          {WM_KEYDOWN, 'A', ABORT_ANY_KEY, true},
+        {WM_MOUSEMOVE, 0, ABORT_ANY_KEY, false}, {WM_MOUSEMOVE, 0, ABORT_ANY_INPUT, true},
+        {WM_LBUTTONDOWN, 0, 27, false}, {WM_PAINT, 0, ABORT_ANY_INPUT, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndsTransition(c.message, c.wParam, c.abortKey), c.ends)
+            << "message " << c.message << " key " << c.wParam << " abort " << c.abortKey;
+}
+
+class PacingTest : public EngineTest {};
+
+TEST_F(PacingTest, TimerModeWaitsDispatchesAndStopsOnEscape)
+{
+    SetPacingMode(PACING_TIMER, window);
+    int painted = 0;
+    windowHook() = [&](UINT m, WPARAM) { painted += m == WM_USER + 1; };
+    BeginPacing(5, 27);
+    const auto before = std::chrono::steady_clock::now();
+    PostMessage(window, WM_USER + 1, 0, 0L);
+    EXPECT_EQ(FrameStep(), 0) << "the step ends with its timer event";
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(4));
+    EXPECT_EQ(painted, 1) << "the window's messages are dispatched during the wait";
+
+    PostMessage(window, WM_KEYDOWN, 'A', 0L);
+    PostMessage(window, WM_KEYDOWN, 27, 0L);
+    TRANSSTATUS = TS_RUNNING;
+    EXPECT_NE(FrameStep(), 0);
+    EXPECT_EQ(TRANSSTATUS, TS_STOPPED);
+    EndPacing();
+}
+
+TEST_F(PacingTest, StopRequestFromTheWindowEndsTheWaitAtOnce)
+{
+    SetPacingMode(PACING_TIMER, window);
+    windowHook() = [](UINT m, WPARAM) {
+        if (m == WM_COMMAND)
+            StopTransition();
+    };
+    BeginPacing(2000, 27);
+    PostMessage(window, WM_COMMAND, 115, 0L);
+    TRANSSTATUS = TS_RUNNING;
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_NE(FrameStep(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+    EXPECT_EQ(TRANSSTATUS, TS_STOPPED);
+    StopTransition(); // outside a wait: no effect on the next step
+    PostMessage(window, WM_USER, 0, 0L);
+    BeginPacing(1, 27);
+    EXPECT_EQ(FrameStep(), 0);
+    EndPacing();
+}
+
+TEST_F(PacingTest, PollingModeLooksAtTheFirstPendingKeyAndLeavesIt)
+{
+    SetPacingMode(PACING_POLL, window);
+    BeginPacing(3, 27);
+    EXPECT_EQ(FrameStep(), 0);
+    PostMessage(window, WM_KEYDOWN, 'B', 0L);
+    PostMessage(window, WM_KEYDOWN, 27, 0L);
+    EXPECT_EQ(FrameStep(), 0) << "a key that does not end it hides the Escape behind it";
+    MSG msg;
+    PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
+    TRANSSTATUS = TS_RUNNING;
+    EXPECT_NE(FrameStep(), 0);
+    EXPECT_EQ(TRANSSTATUS, TS_STOPPED);
+    EXPECT_TRUE(PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) << "the Escape stays for the window";
+    EXPECT_EQ(msg.wParam, 27);
+
+    BeginPacing(-5, 27);
+    PostMessage(window, WM_KEYDOWN, 27, 0L);
+    EXPECT_EQ(FrameStep(), 0) << "a negative delay: no wait and no key test";
+    BeginPacing(0, ABORT_ANY_INPUT);
+    PostMessage(window, WM_MOUSEMOVE, 0, 0L);
+    PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
+    EXPECT_NE(FrameStep(), 0) << "delay 0 still looks at the input";
+    EndPacing();
+}
+
+struct CountingObserver : FrameObserver {
+    int frames = 0;
+    HDC target = 0;
+    void onFrame(HDC hdc, int) override
+    {
+        ++frames;
+        target = hdc;
+    }
+};
+
+TEST_F(PacingTest, NoWaitModeAndTheObserver)
+{
+    CountingObserver observer;
+    SetFrameObserver(&observer);
+    SetFrameTarget(dc);
+    BeginPacing(1000, 27);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(FrameStep(), 0);
+    EXPECT_EQ(observer.frames, 5);
+    EXPECT_EQ(observer.target, dc);
+    EndPacing();
+    SetFrameTarget(0);
+}
+
+} // namespace

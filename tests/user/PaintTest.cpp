@@ -1,0 +1,193 @@
+// Painting: WM_PAINT from the update rectangle, background erasing with the class brush,
+// window DCs (own DCs kept, common DCs lent), framebuffers following the client size, and
+// presenting on the backend.
+#include "UserTestSupport.h"
+
+#include "platform/gdi/Gdi.h"
+
+using namespace usertest;
+
+namespace {
+
+std::uint32_t pixelAt(HWND hwnd, int x, int y)
+{
+    return plt::user::userState().window(hwnd)->framebuffer->pixel(x, y);
+}
+
+// Counts WM_PAINT messages the loop produces, dispatching them.
+int paintsPending()
+{
+    int paints = 0;
+    MSG msg;
+    while (PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        ++paints;
+        DispatchMessage(&msg);
+        if (paints > 10)
+            break; // a window that never validates would loop forever
+    }
+    return paints;
+}
+
+TEST_F(UserTest, PaintComesForVisibleInvalidWindowsAndErasesWithTheClassBrush)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Red";
+    wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const HWND hidden = CreateWindow("Red", "", WS_OVERLAPPED, 0, 0, 60, 40, 0, 0, 0, nullptr);
+    InvalidateRect(hidden, nullptr, TRUE);
+    EXPECT_EQ(paintsPending(), 0); // not visible: nothing to paint
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_EQ(paintsPending(), 1); // DefWindowProc's BeginPaint validated it
+    EXPECT_EQ(pixelAt(hidden, 5, 5), 0xFF0000u);
+
+    // A part drawn over and invalidated without erasing keeps its pixels.
+    HDC hdc = GetDC(hidden);
+    PatBlt(hdc, 0, 0, 10, 10, BLACKNESS);
+    ReleaseDC(hidden, hdc);
+    RECT part{0, 0, 4, 4};
+    InvalidateRect(hidden, &part, FALSE);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(hidden, &update, FALSE));
+    EXPECT_TRUE(EqualRect(&update, &part));
+    EXPECT_EQ(paintsPending(), 1);
+    EXPECT_EQ(pixelAt(hidden, 2, 2), 0u);
+    DestroyWindow(hidden);
+    DeleteObject(wc.hbrBackground);
+}
+
+TEST_F(UserTest, BeginPaintReportsTheUnionOfInvalidRectangles)
+{
+    const HWND a = makeWindow();
+    drain();
+    RECT r1{10, 10, 20, 20}, r2{30, 5, 40, 12};
+    InvalidateRect(a, &r1, FALSE);
+    InvalidateRect(a, &r2, FALSE);
+    PAINTSTRUCT ps;
+    const HDC hdc = BeginPaint(a, &ps);
+    EXPECT_NE(hdc, 0);
+    const RECT expected{10, 5, 40, 20};
+    EXPECT_TRUE(EqualRect(&ps.rcPaint, &expected));
+    EXPECT_FALSE(ps.fErase);
+    EXPECT_FALSE(GetUpdateRect(a, nullptr, FALSE));
+    EndPaint(a, &ps);
+    EXPECT_GT(headless().presents(), 0);
+}
+
+TEST_F(UserTest, OwnDcIsKeptForTheWindowsLifeCommonDcsAreLent)
+{
+    WNDCLASS wc;
+    wc.style = CS_OWNDC | CS_DBLCLKS;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Own";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const HWND own = CreateWindow("Own", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, 0, 0, 0, nullptr);
+    const HWND common = makeWindow();
+
+    const HDC first = GetDC(own);
+    SetTextColor(first, RGB(1, 2, 3)); // state of an own DC persists
+    EXPECT_EQ(ReleaseDC(own, first), 1);
+    const HDC again = GetDC(own);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(GetTextColor(again), RGB(1, 2, 3));
+    PAINTSTRUCT ps;
+    EXPECT_EQ(BeginPaint(own, &ps), first);
+    EndPaint(own, &ps);
+    EXPECT_EQ(plt::gdi::liveObjects(plt::ObjectKind::DC), 1u);
+
+    const HDC c1 = GetDC(common);
+    const HDC c2 = GetDC(common);
+    EXPECT_NE(c1, c2);
+    EXPECT_EQ(ReleaseDC(own, c1), 0); // not the window's DC
+    EXPECT_EQ(ReleaseDC(common, c1), 1);
+    EXPECT_EQ(ReleaseDC(common, c1), 0); // already released
+    EXPECT_EQ(plt::gdi::liveObjects(plt::ObjectKind::DC), 2u);
+    DestroyWindow(common); // frees c2 with it
+    DestroyWindow(own);
+    EXPECT_EQ(plt::gdi::liveObjects(plt::ObjectKind::DC), 0u);
+}
+
+TEST_F(UserTest, ResizingKeepsPixelsAndTheOwnDcDrawsOnTheNewFramebuffer)
+{
+    WNDCLASS wc;
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Own";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const HWND w = CreateWindow("Own", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    drain();
+    const HDC hdc = GetDC(w);
+    PatBlt(hdc, 0, 0, 50, 50, BLACKNESS);
+    MoveWindow(w, 0, 0, 120, 90, TRUE);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 120);
+    EXPECT_EQ(client.bottom, 90);
+    EXPECT_EQ(pixelAt(w, 10, 10), 0u);
+    PatBlt(GetDC(w), 100, 80, 10, 10, BLACKNESS);
+    EXPECT_EQ(pixelAt(w, 105, 85), 0u);
+    // The grown part was invalidated and erased with the class brush (none here: untouched).
+    bool sized = false;
+    for (const Seen& s : seen())
+        sized = sized || (s.hwnd == w && s.message == WM_SIZE && s.lParam == MAKELPARAM(120, 90));
+    EXPECT_TRUE(sized);
+}
+
+TEST_F(UserTest, WindowPlacementFollowsStylesAndScreen)
+{
+    const HWND top = CreateWindow("Recorder", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 640, 520, 0, 0, 0, nullptr);
+    RECT window, client;
+    GetWindowRect(top, &window);
+    GetClientRect(top, &client);
+    EXPECT_EQ(window.right - window.left, 640);
+    EXPECT_EQ(window.bottom - window.top, 520);
+    EXPECT_LT(client.right, 640);
+    EXPECT_LT(client.bottom, 520);
+    const HWND max = CreateWindow("Recorder", "", WS_VISIBLE | WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, 0, nullptr);
+    GetClientRect(max, &client);
+    EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_TRUE(IsZoomed(max));
+    POINT origin{0, 0};
+    ClientToScreen(max, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_GE(origin.y, GetSystemMetrics(SM_CYCAPTION) - 1);
+    // Absurd sizes are held to what a framebuffer may have.
+    const HWND huge = CreateWindow("Recorder", "", WS_POPUP, 0, 0, 1000000, -5, 0, 0, 0, nullptr);
+    ASSERT_NE(huge, 0);
+    GetClientRect(huge, &client);
+    EXPECT_EQ(client.right, 32767);
+    EXPECT_EQ(client.bottom, 0);
+}
+
+TEST_F(UserTest, ThePaletteDisplayIsShownAgainWhenTheSystemPaletteChanges)
+{
+    plt::gdi::DisplayConfig config;
+    config.kind = plt::gdi::DisplayKind::Palette256;
+    plt::gdi::resetGdi(config);
+    plt::user::resetUser();
+    WNDCLASS wc;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Recorder";
+    RegisterClass(&wc);
+    const HWND a = makeWindow();
+    drain();
+    const long before = headless().presentAlls();
+    // An animated palette entry changes the screen at once.
+    LOGPALETTE lp{0x300, 1, {{10, 20, 30, PC_RESERVED}}};
+    const HPALETTE pal = CreatePalette(&lp);
+    const HDC hdc = GetDC(a);
+    const HPALETTE old = SelectPalette(hdc, pal, FALSE);
+    RealizePalette(hdc);
+    PALETTEENTRY next{200, 100, 50, PC_RESERVED};
+    AnimatePalette(pal, 0, 1, &next);
+    MSG msg;
+    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+    EXPECT_GT(headless().presentAlls(), before);
+    SelectPalette(hdc, old, FALSE);
+    ReleaseDC(a, hdc);
+    DeleteObject(pal);
+}
+
+} // namespace

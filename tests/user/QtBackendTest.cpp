@@ -1,0 +1,204 @@
+// The Qt backend under QT_QPA_PLATFORM=offscreen: a window with its menu bar, an item
+// chosen from it, and a dialog whose real widgets show and edit the core's control state.
+#include "platform/backend/qt/QtBackend.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiState.h"
+#include "platform/user/Backend.h"
+#include "platform/user/Resources.h"
+#include "platform/user/User.h"
+#include "platform/user/UserState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+// Qt's font database keeps fontconfig's caches for the life of the process; the leak checker
+// of sanitizer builds is told so (the hook is unused elsewhere).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+using plt::user::DialogTemplate;
+using plt::user::MenuTemplate;
+
+std::vector<UINT> initMenus;
+
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITMENU)
+        initMenus.push_back(message);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+QAction* findAction(QWidget* menu, UINT id)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu())
+            if (QAction* inner = findAction(action->menu(), id))
+                return inner;
+        if (!action->menu() && action->data().toUInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
+class UserQtTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plt::gdi::DisplayConfig config;
+        config.width = 800;
+        config.height = 600;
+        plt::gdi::resetGdi(config);
+        plt::user::useQtBackend();
+        plt::user::clearResources();
+        MenuTemplate menu;
+        menu.items = {
+            {"&Setup", 114, 0, {}},
+            {"&Run", 0, 0, {{"Run from &Top", 118, 0, {}}, {"&Run from position", 103, 0, {}}}},
+        };
+        DialogTemplate dialog;
+        dialog.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+        dialog.pointSize = 8;
+        dialog.cx = 192;
+        dialog.cy = 100;
+        dialog.caption = "Setup";
+        dialog.items = {
+            {"EDIT", "", 101, ES_LEFT | WS_BORDER | WS_TABSTOP, 64, 60, 84, 12},
+            {"LISTBOX", "", 102, LBS_NOTIFY | WS_BORDER, 8, 8, 84, 40},
+            {"BUTTON", "&Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 48, 80, 32, 16},
+        };
+        plt::user::ResourceTable table;
+        table.menus.push_back({"PeltranoDemo", menu});
+        table.dialogs.push_back({1, dialog});
+        plt::user::registerResources(0, std::move(table));
+        WNDCLASS wc;
+        wc.style = CS_OWNDC | CS_DBLCLKS;
+        wc.lpfnWndProc = MainWndProc;
+        wc.lpszClassName = "Peltrano";
+        wc.lpszMenuName = "PeltranoDemo";
+        wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+        ASSERT_NE(RegisterClass(&wc), 0);
+        main = CreateWindow("Peltrano", "Peltrano Demo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, 0, 640, 520,
+            0, 0, 0, nullptr);
+        ASSERT_NE(main, 0);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(main);
+        EXPECT_EQ(plt::user::liveUserObjects(plt::ObjectKind::Window), 0u);
+        plt::user::useHeadlessBackend();
+    }
+    HWND main = 0;
+};
+
+TEST_F(UserQtTest, ChoosingAMenuItemGivesWmCommandWithItsId)
+{
+    QMenuBar* bar = plt::backend::qtMenuBarOf(main);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[1]->text(), "&Run");
+    QAction* item = findAction(bar, 118);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Run from &Top");
+    initMenus.clear();
+    bar->actions()[1]->menu()->popup(QPoint(0, 0)); // opening the popup: WM_INITMENU
+    item->trigger();
+    bar->actions()[1]->menu()->hide();
+    MSG msg;
+    do {
+        ASSERT_TRUE(GetMessage(&msg, main, 0, 0));
+        DispatchMessage(&msg);
+    } while (msg.message != WM_COMMAND);
+    EXPECT_EQ(msg.wParam, 118);
+    EXPECT_EQ(msg.lParam, 0);
+    EXPECT_FALSE(initMenus.empty());
+    // An item straight on the menu bar.
+    QAction* setup = findAction(bar, 114);
+    ASSERT_NE(setup, nullptr);
+    setup->trigger();
+    do {
+        ASSERT_TRUE(GetMessage(&msg, main, 0, 0));
+        DispatchMessage(&msg);
+    } while (msg.message != WM_COMMAND);
+    EXPECT_EQ(msg.wParam, 114);
+}
+
+TEST_F(UserQtTest, TheClientAreaShowsTheFramebuffer)
+{
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg); // the first paint erases with the class brush
+    QWidget* top = plt::backend::qtWidgetOf(main);
+    ASSERT_NE(top, nullptr);
+    HDC hdc = GetDC(main);
+    PatBlt(hdc, 0, 0, 20, 20, BLACKNESS);
+    ReleaseDC(main, hdc);
+    QApplication::processEvents();
+    const QImage shot = top->grab().toImage();
+    const int menuHeight = plt::backend::qtMenuBarOf(main)->height();
+    EXPECT_EQ(shot.pixel(5, menuHeight + 5) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(shot.pixel(100, menuHeight + 100) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+char typed[32];
+int selected = -2;
+
+BOOL CALLBACK SetupDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemText(dlg, 101, "C:\\PELTRANO");
+        SendDlgItemMessage(dlg, 102, LB_ADDSTRING, 0, "one");
+        SendDlgItemMessage(dlg, 102, LB_ADDSTRING, 0, "two");
+        SetTimer(0, 0, 10, [](HWND, UINT, UINT id, DWORD) {
+            KillTimer(0, id);
+            // The user, in front of the real widgets.
+            HWND dialog = GetActiveWindow();
+            auto* edit = qobject_cast<QLineEdit*>(plt::backend::qtWidgetOf(GetDlgItem(dialog, 101)));
+            auto* list = qobject_cast<QListWidget*>(plt::backend::qtWidgetOf(GetDlgItem(dialog, 102)));
+            auto* ok = qobject_cast<QPushButton*>(plt::backend::qtWidgetOf(GetDlgItem(dialog, IDOK)));
+            ASSERT_TRUE(edit && list && ok);
+            EXPECT_EQ(edit->text(), "C:\\PELTRANO"); // the core's text, shown
+            EXPECT_EQ(list->count(), 2);
+            EXPECT_TRUE(ok->isDefault());
+            edit->setText("/opt/peltrano");
+            emit edit->textEdited(edit->text());
+            list->setCurrentRow(1);
+            ok->click();
+        });
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == 102 && HIWORD(DWORD(lParam)) == LBN_SELCHANGE)
+            selected = int(SendDlgItemMessage(dlg, 102, LB_GETCURSEL, 0, 0L));
+        if (wParam == IDOK) {
+            GetDlgItemText(dlg, 101, typed, sizeof typed);
+            EndDialog(dlg, 1);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+    (void)lParam;
+}
+
+TEST_F(UserQtTest, DialogWidgetsShowTheCoreStateAndReportTheUsersEdits)
+{
+    typed[0] = '\0';
+    selected = -2;
+    EXPECT_EQ(DialogBox(0, MAKEINTRESOURCE(1), main, SetupDlgProc), 1);
+    EXPECT_STREQ(typed, "/opt/peltrano");
+    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+} // namespace
