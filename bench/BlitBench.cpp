@@ -1,4 +1,5 @@
 // Blit speed against memcpy of the same bytes and pixman's nearest-neighbour scaling.
+#include "FullFrames.h"
 #include "RatioReport.h"
 
 #include "platform/gdi/Gdi.h"
@@ -14,38 +15,18 @@
 
 namespace {
 
-using plt::gdi::DisplayConfig;
 using plt::gdi::DisplayKind;
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kWidth = bench::kFrameWidth;
+constexpr int kHeight = bench::kFrameHeight;
 
-// Two full-frame memory DCs on a fresh display of the given kind, filled with noise.
-struct Frames {
-    explicit Frames(DisplayKind kind)
+// The frames of the blits, with a solid brush in the target for the pattern operations.
+struct Frames : bench::FullFrames {
+    explicit Frames(DisplayKind kind) : FullFrames(kind)
     {
-        DisplayConfig config;
-        config.kind = kind;
-        config.width = kWidth;
-        config.height = kHeight;
-        plt::gdi::resetGdi(config);
-        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-        for (int i = 0; i < 2; ++i) {
-            dc[i] = CreateCompatibleDC(screen);
-            bitmap[i] = CreateCompatibleBitmap(screen, kWidth, kHeight);
-            SelectObject(dc[i], bitmap[i]);
-            std::vector<BYTE> noise(std::size_t(kWidth) * kHeight * 4);
-            std::mt19937 rng(unsigned(i + 1));
-            for (auto& b : noise)
-                b = BYTE(rng());
-            SetBitmapBits(bitmap[i], DWORD(noise.size()), noise.data());
-        }
         brush = CreateSolidBrush(RGB(10, 200, 30));
         SelectObject(dc[1], brush);
-        DeleteDC(screen);
     }
-    HDC dc[2] = {};
-    HBITMAP bitmap[2] = {};
     HBRUSH brush = 0;
 };
 

@@ -1,5 +1,6 @@
 // Clip regions: a full-frame blit cut to a large ellipse against the same blit unclipped, and
 // the making, cutting and selecting of one jigsaw-piece polygon region as a transition does it.
+#include "FullFrames.h"
 #include "RatioReport.h"
 
 #include "platform/gdi/Gdi.h"
@@ -9,48 +10,21 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 #include <vector>
 
 namespace {
 
-using plt::gdi::DisplayConfig;
-using plt::gdi::DisplayKind;
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kWidth = bench::kFrameWidth;
+constexpr int kHeight = bench::kFrameHeight;
 
-// Two full-frame memory DCs of the true-colour display, filled with noise.
-struct Frames {
-    Frames()
-    {
-        DisplayConfig config;
-        config.kind = DisplayKind::TrueColor;
-        config.width = kWidth;
-        config.height = kHeight;
-        plt::gdi::resetGdi(config);
-        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-        for (int i = 0; i < 2; ++i) {
-            dc[i] = CreateCompatibleDC(screen);
-            bitmap[i] = CreateCompatibleBitmap(screen, kWidth, kHeight);
-            SelectObject(dc[i], bitmap[i]);
-            std::vector<BYTE> noise(std::size_t(kWidth) * kHeight * 4);
-            std::mt19937 rng(unsigned(i + 1));
-            for (auto& b : noise)
-                b = BYTE(rng());
-            SetBitmapBits(bitmap[i], DWORD(noise.size()), noise.data());
-        }
-        DeleteDC(screen);
-    }
-    HDC dc[2] = {};
-    HBITMAP bitmap[2] = {};
-};
+using Frames = bench::FullFrames;
 
 void blitUnclipped(benchmark::State& state)
 {
     Frames f;
     for (auto _ : state) {
-        BitBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, SRCCOPY);
+        f.copy();
         benchmark::ClobberMemory();
     }
 }
@@ -62,7 +36,7 @@ void blitEllipseClip(benchmark::State& state)
     SelectClipRgn(f.dc[1], ellipse);
     DeleteObject(ellipse);
     for (auto _ : state) {
-        BitBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, SRCCOPY);
+        f.copy();
         benchmark::ClobberMemory();
     }
 }

@@ -1,6 +1,7 @@
 // PlayTransition: prepares what the effect needs, runs it paced, and releases everything
 // it made, in a fixed order. One transition at a time: a call while one runs (from a
 // message dispatched by the pacing) returns 1 at once.
+#include "effects/EffectRegistry.h"
 #include "engine/CanvasHelpers.h"
 #include "engine/EffectCall.h"
 #include "engine/EffectCatalogue.h"
@@ -164,6 +165,7 @@ void makeStretchBuffer(const TRANSINFO& r, HDC source, Preparation& p)
 
 WORD PlayTransition(TRANSINFO r)
 {
+    [[maybe_unused]] static const bool registered = (effects::RegisterEffectRoutines(), true);
     // 1. Status, empty target, re-entry.
     TRANSSTATUS = TS_RUNNING;
     if (r.cxDest == 0 || r.cyDest == 0 || busy)

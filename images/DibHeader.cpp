@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiRecords.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace images {
@@ -41,9 +42,19 @@ WORD DibColorCount(const void* header)
     return colorsOfBitCount(info.biBitCount);
 }
 
-WORD ColorTableSize(const void* header)
+DWORD ColorTableSize(const void* header)
 {
-    return WORD(DibColorCount(header) * (isCoreHeader(header) ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD)));
+    return DWORD(DibColorCount(header)) * (isCoreHeader(header) ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD));
+}
+
+DWORD DibImageBytes(const BITMAPINFOHEADER& header)
+{
+    const std::int64_t height = header.biHeight < 0 ? -std::int64_t(header.biHeight) : header.biHeight;
+    const std::int64_t rowBytes = (std::int64_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    const std::int64_t bytes = rowBytes * height;
+    if (bytes < 0 || bytes > 0xFFFFFFFF)
+        return 0xFFFFFFFF;
+    return DWORD(bytes);
 }
 
 } // namespace images

@@ -925,3 +925,6 @@ using LPOPENFILENAME = OPENFILENAME*;
 // cut).
 BOOL GetOpenFileName(OPENFILENAME* ofn);
 DWORD CommDlgExtendedError();
+
+// ---- help --------------------------------------------------------------------------------
+#include "platform/user/WinHelp.h"

@@ -30,6 +30,14 @@ Recorded& recorded()
 WORD recordingRoutine(const EffectCall& c)
 {
     recorded().call = c;
+    if (c.nEffect == 5) { // a transition asked for while this one runs
+        TRANSINFO nested;
+        nested.hdcDest = c.hdcDest;
+        nested.cxDest = 10;
+        nested.cyDest = 10;
+        nested.nEffect = 5;
+        recorded().nested = PlayTransition(nested);
+    }
     if (c.hdcSrc)
         recorded().sourcePixel = GetPixel(c.hdcSrc, c.xSrc + 1, c.ySrc + 1);
     return 7;
@@ -77,6 +85,15 @@ TEST_F(DriverTest, EmptyTargetsDoNothingAndReportSuccess)
         EXPECT_EQ(TRANSSTATUS, TS_RUNNING);
         EXPECT_FALSE(recorded().call);
     }
+}
+
+TEST_F(DriverTest, ATransitionAskedForWhileOneRunsReturnsAtOnce)
+{
+    RoutineSwap swap(5);
+    EXPECT_EQ(PlayTransition(request(5, 0)), 7);
+    ASSERT_TRUE(recorded().nested);
+    EXPECT_EQ(*recorded().nested, 1);
+    EXPECT_EQ(recorded().call->cxDest, 40) << "the nested call did not run the routine again";
 }
 
 TEST_F(DriverTest, DefaultsReplaceOnlyMinusOne)

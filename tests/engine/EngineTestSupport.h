@@ -34,9 +34,9 @@ inline LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
 
 class EngineTest : public ::testing::Test {
 protected:
-    void start(DisplayKind kind)
+    void start(DisplayKind kind, bool driverTransparency = false)
     {
-        plt::gdi::resetGdi(displayOf(kind));
+        plt::gdi::resetGdi(displayOf(kind, driverTransparency));
         plt::user::useHeadlessBackend();
         plt::user::resetUser();
         windowHook() = nullptr;

@@ -1,0 +1,225 @@
+#include "demo/MainWindow.h"
+
+#include "engine/Pacing.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/Module.h"
+#include "resources/pltdemo/PltdemoResources.h"
+
+#include <algorithm>
+
+namespace demo {
+
+using namespace resources;
+
+namespace {
+
+constexpr UINT kSlideTimerAfterIntroMs = 100;
+
+} // namespace
+
+ProgramState& program()
+{
+    static ProgramState state;
+    return state;
+}
+
+int RunDialog(int templateId, HWND hwndOwner, DLGPROC dialogProc)
+{
+    return DialogBox(program().hInstance, MAKEINTRESOURCE(templateId), hwndOwner, dialogProc);
+}
+
+namespace {
+
+// The button of a box that only informs: it (or Escape) closes the box.
+BOOL closeOnButton(HWND hwnd, WPARAM wParam)
+{
+    if (wParam != IDOK && wParam != IDCANCEL)
+        return FALSE;
+    EndDialog(hwnd, TRUE);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CALLBACK AboutDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    return message == WM_COMMAND ? closeOnButton(hwnd, wParam) : FALSE;
+}
+
+BOOL CALLBACK ContinueDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        // Centred on the main window, its bottom edge 20 pixels above the main window's.
+        RECT main{}, self{};
+        GetWindowRect(program().hwndMain, &main);
+        GetWindowRect(hwnd, &self);
+        const int width = self.right - self.left;
+        const int height = self.bottom - self.top;
+        const int x = main.left + ((main.right - main.left) - width) / 2;
+        const int y = main.bottom - 20 - height;
+        MoveWindow(hwnd, x, y, width, height, FALSE);
+        return TRUE;
+    }
+    return message == WM_COMMAND ? closeOnButton(hwnd, wParam) : FALSE;
+}
+
+void StopShow()
+{
+    ProgramState& p = program();
+    engine::StopTransition();
+    KillTimer(p.hwndMain, SLIDE_TIMER);
+    switch (p.runState) {
+    case RUN_TEST_SLIDE:
+        break;
+    case RUN_LOGO_AT_START:
+        // The rest of the intro is skipped; the slide show starts a tenth of a second later.
+        p.introCounter = INTRO_DONE;
+        SetTimer(p.hwndMain, SLIDE_TIMER, kSlideTimerAfterIntroMs, nullptr);
+        break;
+    case RUN_LOGO_FROM_MENU:
+        MessageBox(p.hwndMain, "Logo Stopped...", " ", MB_OK);
+        p.introCounter = INTRO_DONE;
+        break;
+    default:
+        MessageBox(p.hwndMain, "Slide Show Stopped...", " ", MB_OK);
+        break;
+    }
+}
+
+namespace {
+
+void onCommand(HWND hwnd, UINT id)
+{
+    ProgramState& p = program();
+    engine::StopTransition();
+    if (id != IDM_STOP)
+        p.introCounter = INTRO_DONE;
+    switch (id) {
+    case IDM_SETUP:
+        PostMessage(hwnd, WM_OPTIONSLOOP, 0, 0L);
+        break;
+    case IDM_RUNFROMTOP:
+    case IDM_RUNFROMPOSITION:
+        p.runState = RUN_SLIDESHOW;
+        PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
+        break;
+    case IDM_STOP:
+        StopShow();
+        break;
+    case IDM_HELPSAMPLE:
+        WinHelp(hwnd, p.helpFile.c_str(), HELP_INDEX, 0);
+        break;
+    case IDM_HELPDLLS:
+        WinHelp(hwnd, p.libraryHelpFile.c_str(), HELP_INDEX, 0);
+        break;
+    case IDM_HELPZUZODA:
+        WinHelp(hwnd, p.thirdHelpFile.c_str(), HELP_INDEX, 0);
+        break;
+    case IDM_ABOUT:
+        RunDialog(IDD_ABOUT, hwnd, AboutDlgProc);
+        break;
+    case IDM_RUNLOGO:
+        p.introCounter = 1;
+        p.runState = RUN_LOGO_FROM_MENU;
+        PostMessage(hwnd, WM_LOGOSTEP, 0, 0L);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ProgramState& p = program();
+    switch (message) {
+    case WM_CREATE:
+        p.hMenu = GetMenu(hwnd);
+        return 0;
+    case WM_DESTROY:
+        KillTimer(hwnd, SLIDE_TIMER);
+        engine::StopTransition();
+        WinHelp(hwnd, p.helpFile.c_str(), HELP_QUIT, 0);
+        PostQuitMessage(0);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE)
+            StopShow();
+        return 0;
+    case WM_COMMAND:
+        onCommand(hwnd, wParam);
+        return 1;
+    case WM_SYSCOMMAND:
+        engine::StopTransition();
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_INITMENU:
+        KillTimer(hwnd, SLIDE_TIMER); // the show pauses for good while a menu is open
+        return 0;
+    case WM_TIMER:
+        if (wParam == SLIDE_TIMER) {
+            KillTimer(hwnd, SLIDE_TIMER);
+            p.runState = RUN_SLIDESHOW;
+            PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
+        }
+        return 0;
+    case WM_PALETTEISCHANGING:
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow)
+{
+    ProgramState& p = program();
+    p.hInstance = hInstance;
+    p.programDirectory = plt::kernel::programDirectory().string();
+    if (p.programDirectory.empty() || p.programDirectory.back() != '/')
+        p.programDirectory += '/';
+    p.szIniFile = p.programDirectory + "PELTRANO.INI";
+    p.helpFile = p.programDirectory + "PELTRANO.HLP";
+    p.libraryHelpFile = p.programDirectory + "PELTRDL.HLP";
+    p.thirdHelpFile = p.programDirectory + "ZUZODA.HLP";
+
+    WNDCLASS wc{};
+    wc.style = CS_OWNDC | CS_DBLCLKS;
+    wc.lpfnWndProc = MainWndProc;
+    wc.cbWndExtra = 30;
+    wc.hInstance = hInstance;
+    wc.hIcon = LoadIcon(hInstance, "PELTRANOICO");
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+    wc.lpszMenuName = "PeltranoDemo";
+    wc.lpszClassName = "Peltrano";
+    if (!RegisterClass(&wc))
+        return 0;
+
+    const int width = std::min(GetSystemMetrics(SM_CXSCREEN), 640);
+    const int height = std::min(GetSystemMetrics(SM_CYSCREEN), 520);
+    p.hwndMain = CreateWindow("Peltrano", "Peltrano Demo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, width, height, 0, 0,
+        hInstance, nullptr);
+    if (!p.hwndMain)
+        return 0;
+    ShowWindow(p.hwndMain, nCmdShow);
+    SetFocus(p.hwndMain);
+    engine::SetPacingMode(engine::PACING_TIMER, p.hwndMain);
+    PostMessage(p.hwndMain, WM_STARTLOGO, 0, 0L);
+    return p.hwndMain;
+}
+
+int WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
+{
+    if (!CreateMainWindow(hInstance, nCmdShow))
+        return 0;
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return int(msg.wParam);
+}
+
+} // namespace demo

@@ -1,0 +1,57 @@
+// The demo program's shell: start-up, the main window and its commands, the private
+// messages that drive the intro and the slide show, and the program's way of telling the
+// user about an error.
+#pragma once
+
+#include "platform/Win16Types.h"
+#include "demo/ShowMessage.h"
+#include "platform/user/User.h"
+
+#include <string>
+
+namespace demo {
+
+// Private messages, posted with wParam 0 and lParam 0.
+constexpr UINT WM_SHOWSLIDE = 3024;
+constexpr UINT WM_OPTIONSLOOP = 3025;
+constexpr UINT WM_LOGOSTEP = 3026;
+constexpr UINT WM_STARTLOGO = 3027;
+constexpr UINT SLIDE_TIMER = 5000;
+
+// What the program is doing.
+constexpr int RUN_SLIDESHOW = 2000;
+constexpr int RUN_LOGO_FROM_MENU = 2002;
+constexpr int RUN_LOGO_AT_START = 2003;
+constexpr int RUN_TEST_SLIDE = 2004;
+constexpr int RUN_PATH_EDITOR = 2005;
+
+constexpr int INTRO_DONE = 5;
+
+struct ProgramState {
+    std::string programDirectory; // ends with '/'
+    std::string szIniFile;
+    std::string helpFile;        // the program's help
+    std::string libraryHelpFile; // the effects library's help
+    std::string thirdHelpFile;   // opened only by command 117
+    HINSTANCE hInstance = 0;
+    HWND hwndMain = 0;
+    HMENU hMenu = 0;
+    int runState = RUN_LOGO_AT_START;
+    int introCounter = 1;
+};
+
+ProgramState& program();
+
+int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Registers the class and opens the main window (the first half of WinMain); 0 on failure.
+HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow);
+
+int RunDialog(int templateId, HWND hwndOwner, DLGPROC dialogProc);
+void StopShow();
+
+BOOL CALLBACK AboutDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK ContinueDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace demo

@@ -1,0 +1,58 @@
+#include "images/DibShow.h"
+
+#include "images/DibFile.h"
+#include "images/DibPalette.h"
+#include "images/LoadError.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/kernel/Kernel.h"
+
+#include <cstdint>
+
+namespace images {
+
+DIBSHOWINFO& dibShowInfo()
+{
+    static DIBSHOWINFO info;
+    return info;
+}
+
+int LoadDibForShow()
+{
+    DIBSHOWINFO& show = dibShowInfo();
+    OFSTRUCT ofs;
+    const HFILE hFile = OpenFile(show.szFile.c_str(), &ofs, OF_READ);
+    if (hFile == HFILE_ERROR)
+        return IMGERR_NOTFOUND;
+    show.hHeader = ReadDibHeader(hFile);
+    _lclose(hFile);
+    if (!show.hHeader)
+        return IMGERR_BADBITMAP;
+    show.hPal = MakeDibBlockPalette(show.hHeader);
+    if (!show.hPal)
+        return IMGERR_NOMEMORY;
+    BITMAPINFOHEADER header;
+    GetDibHeader(show.hHeader, &header);
+    show.cx = WORD(header.biWidth);
+    show.cy = WORD(header.biHeight < 0 ? -std::int64_t(header.biHeight) : header.biHeight);
+    show.hDib = LoadDibFile(show.szFile.c_str(), FALSE);
+    return show.hDib ? 0 : IMGERR_READERROR;
+}
+
+void FreeDibForShow()
+{
+    DIBSHOWINFO& show = dibShowInfo();
+    if (show.hPal)
+        DeleteObject(show.hPal);
+    if (show.hBitmap)
+        DeleteObject(show.hBitmap);
+    if (show.hHeader)
+        GlobalFree(show.hHeader);
+    if (show.hDib)
+        GlobalFree(show.hDib);
+    show.hPal = 0;
+    show.hBitmap = 0;
+    show.hHeader = 0;
+    show.hDib = 0;
+}
+
+} // namespace images

@@ -1,0 +1,31 @@
+// The picture being shown from disk: loaded for one showing and freed after it. One record
+// serves one showing at a time (the slide show guards against re-entry).
+#pragma once
+
+#include "platform/Win16Types.h"
+
+#include <string>
+
+namespace images {
+
+// DIBSHOWINFO. Between showings every handle is 0.
+struct DIBSHOWINFO {
+    std::string szFile;     // file name of the picture, set before LoadDibForShow; any length
+    HGLOBAL hHeader = 0;    // header and colour table only (ReadDibHeader)
+    HPALETTE hPal = 0;      // palette made from hHeader
+    HGLOBAL hDib = 0;       // the whole DIB block
+    HBITMAP hBitmap = 0;    // device bitmap the slide show makes from hDib
+    WORD cx = 0;            // picture width: low 16 bits of biWidth
+    WORD cy = 0;            // picture height: low 16 bits of |biHeight| (rows of a top-down picture too)
+};
+
+DIBSHOWINFO& dibShowInfo();
+
+// Loads dibShowInfo().szFile: 0, or IMGERR_NOTFOUND, IMGERR_BADBITMAP, IMGERR_NOMEMORY (also
+// for a picture that gets no palette) or IMGERR_READERROR. Shows nothing; on a non-zero
+// result the caller calls FreeDibForShow and ShowLoadError.
+int LoadDibForShow();
+// Deletes hPal and hBitmap, frees hHeader and hDib (those that are not 0), and sets them to 0.
+void FreeDibForShow();
+
+} // namespace images

@@ -1,0 +1,56 @@
+// The demo starting on the Qt backend (offscreen): its window with the menu bar, and
+// closing it ending the message loop.
+#include "demo/MainWindow.h"
+#include "platform/backend/qt/QtBackend.h"
+#include "platform/gdi/GdiState.h"
+#include "platform/user/Backend.h"
+#include "platform/user/UserState.h"
+#include "resources/pltdemo/PltdemoResources.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+// Qt's font database keeps fontconfig's caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+TEST(DemoQtStartup, MainWindowOpensWithItsMenuAndClosingEndsTheLoop)
+{
+    plt::gdi::DisplayConfig config;
+    config.width = 1024;
+    config.height = 768;
+    plt::gdi::resetGdi(config);
+    plt::user::useQtBackend();
+    plt::user::clearResources();
+    plt::user::registerResources(0, resources::pltdemoResources());
+    demo::program() = demo::ProgramState{};
+
+    HWND main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
+    ASSERT_NE(main, 0);
+    EXPECT_TRUE(IsWindowVisible(main));
+    QMenuBar* bar = plt::backend::qtMenuBarOf(main);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 4);
+    EXPECT_EQ(bar->actions()[0]->text(), "&Setup");
+    EXPECT_EQ(bar->actions()[3]->text(), "&Help");
+
+    PostMessage(main, WM_CLOSE, 0, 0L);
+    MSG msg;
+    int dispatched = 0;
+    while (GetMessage(&msg, 0, 0, 0) > 0 && dispatched < 10000) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        ++dispatched;
+    }
+    EXPECT_EQ(msg.message, UINT(WM_QUIT)) << "closing the window ends the program's loop";
+    EXPECT_FALSE(IsWindow(main));
+    plt::user::useHeadlessBackend();
+}
+
+} // namespace
