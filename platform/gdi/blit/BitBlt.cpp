@@ -12,16 +12,38 @@ namespace plt::gdi {
 
 namespace {
 
+// Copies a row of up to 32 bytes between rows that do not overlap, in 8-byte words: a
+// narrow band (a column of a wipe) is thousands of such rows, where a call per row costs
+// more than the copy.
+inline void copyShortRow(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, s + i, 8);
+        std::memcpy(d + i, &v, 8);
+    }
+    for (; i < bytes; ++i)
+        d[i] = s[i];
+}
+
 // Copies rows in place; the order keeps an overlapping copy within one surface correct.
 void copyRows(Surface& dst, const Rect& r, const Surface& src, int sx, int sy)
 {
     const int bpp = bytesPerPixel(dst.format());
     const std::size_t bytes = std::size_t(r.width()) * std::size_t(bpp);
-    const bool upwards = &dst == &src && sy < r.top;
+    const bool sameSurface = &dst == &src;
+    const bool upwards = sameSurface && sy < r.top;
+    // Rows of one surface overlap only when source and destination rows are the same rows.
+    const bool shortRows = bytes <= 32 && !(sameSurface && sy == r.top);
     for (int i = 0; i < r.height(); ++i) {
         int row = upwards ? r.height() - 1 - i : i;
-        std::memmove(dst.row(r.top + row) + std::size_t(r.left) * std::size_t(bpp),
-            src.row(sy + row) + std::size_t(sx) * std::size_t(bpp), bytes);
+        std::uint8_t* d = dst.row(r.top + row) + std::size_t(r.left) * std::size_t(bpp);
+        const std::uint8_t* s = src.row(sy + row) + std::size_t(sx) * std::size_t(bpp);
+        if (shortRows)
+            copyShortRow(d, s, bytes);
+        else
+            std::memmove(d, s, bytes);
     }
 }
 
