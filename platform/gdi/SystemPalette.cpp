@@ -27,10 +27,12 @@ int staticSlot(int i) { return i < 10 ? i : i - 236; } // entries 0..9, 246..255
 
 const std::array<PALETTEENTRY, 20>& SystemPalette::staticColors()
 {
+    // The display's dark colours are 191, not 128: the universal palette that pictures are
+    // shown with repeats these twenty entries exactly, so realizing it moves none of them.
     static const std::array<PALETTEENTRY, 20> colors = {{
-        {0, 0, 0, 0}, {128, 0, 0, 0}, {0, 128, 0, 0}, {128, 128, 0, 0},
-        {0, 0, 128, 0}, {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0},
-        {192, 220, 192, 0}, {166, 202, 240, 0},
+        {0, 0, 0, 0}, {191, 0, 0, 0}, {0, 191, 0, 0}, {191, 191, 0, 0},
+        {0, 0, 191, 0}, {191, 0, 191, 0}, {0, 191, 191, 0}, {192, 192, 192, 0},
+        {192, 220, 192, 0}, {164, 200, 240, 0},
         {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},
         {0, 255, 0, 0}, {255, 255, 0, 0}, {0, 0, 255, 0}, {255, 0, 255, 0},
         {0, 255, 255, 0}, {255, 255, 255, 0},

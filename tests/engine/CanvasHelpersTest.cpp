@@ -125,7 +125,7 @@ TEST_P(CanvasHelpersTest, MirrorsStretchesAndTheBufferedCopy)
     MemoryDc buffer(8, 4, false);
     StretchCopy(target.dc, 0, 0, 8, 4, picture.dc, 0, 0, 4, 2, NOTSRCCOPY, buffer.dc);
     // NOT of red: of its colour on true colour, of its index (249 -> 6) on the palette display.
-    const COLORREF inverted = GetParam() == DisplayKind::TrueColor ? RGB(0, 255, 255) : RGB(0, 128, 128);
+    const COLORREF inverted = GetParam() == DisplayKind::TrueColor ? RGB(0, 255, 255) : RGB(0, 191, 191);
     EXPECT_EQ(GetPixel(target.dc, 1, 1), inverted) << "through the buffer with the operation";
 
     HBITMAP scaled = StretchSourceRect(picture.dc, 2, 1, 2, 0, 9, 9);
