@@ -1,5 +1,7 @@
 #include "demo/MainWindow.h"
 
+#include "demo/SlideList.h"
+#include "demo/SlideShow.h"
 #include "engine/Pacing.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Module.h"
@@ -101,6 +103,10 @@ void onCommand(HWND hwnd, UINT id)
         PostMessage(hwnd, WM_OPTIONSLOOP, 0, 0L);
         break;
     case IDM_RUNFROMTOP:
+        nCurSlide = nLastSlide >= 0 ? 0 : -1;
+        p.runState = RUN_SLIDESHOW;
+        PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
+        break;
     case IDM_RUNFROMPOSITION:
         p.runState = RUN_SLIDESHOW;
         PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
@@ -138,10 +144,13 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_CREATE:
         p.hMenu = GetMenu(hwnd);
+        LoadSlideList(hwnd);
         return 0;
     case WM_DESTROY:
         KillTimer(hwnd, SLIDE_TIMER);
         engine::StopTransition();
+        SaveSlideList();
+        FreeSlidePictures();
         WinHelp(hwnd, p.helpFile.c_str(), HELP_QUIT, 0);
         PostQuitMessage(0);
         return 0;
@@ -161,9 +170,22 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER:
         if (wParam == SLIDE_TIMER) {
             KillTimer(hwnd, SLIDE_TIMER);
+            if (p.runState != RUN_LOGO_AT_START && nLastSlide >= 0)
+                nCurSlide = nCurSlide >= nLastSlide ? 0 : nCurSlide + 1;
             p.runState = RUN_SLIDESHOW;
             PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
         }
+        return 0;
+    case WM_SHOWSLIDE:
+        if (ShowCurrentSlide() && nCurSlide >= 0)
+            SetTimer(hwnd, SLIDE_TIMER, UINT(std::max<int>(SlideList[std::size_t(nCurSlide)].nTimeInterval, 0)),
+                nullptr);
+        return 0;
+    case WM_STARTLOGO:
+        // The intro pictures come before the show once the intro is played; until then the
+        // show starts with the current slide at once.
+        p.runState = RUN_SLIDESHOW;
+        PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
         return 0;
     case WM_PALETTEISCHANGING:
         return 0;
@@ -176,7 +198,8 @@ HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow)
 {
     ProgramState& p = program();
     p.hInstance = hInstance;
-    p.programDirectory = plt::kernel::programDirectory().string();
+    if (p.programDirectory.empty())
+        p.programDirectory = plt::kernel::programDirectory().string();
     if (p.programDirectory.empty() || p.programDirectory.back() != '/')
         p.programDirectory += '/';
     p.szIniFile = p.programDirectory + "PELTRANO.INI";

@@ -28,7 +28,7 @@ constexpr int RUN_PATH_EDITOR = 2005;
 constexpr int INTRO_DONE = 5;
 
 struct ProgramState {
-    std::string programDirectory; // ends with '/'
+    std::string programDirectory; // ends with '/'; the executable's directory unless set before start
     std::string szIniFile;
     std::string helpFile;        // the program's help
     std::string libraryHelpFile; // the effects library's help

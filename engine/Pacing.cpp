@@ -128,7 +128,9 @@ void BeginPacing(int nDelay, WORD wAbortKey)
     if (pacing.mode == PACING_TIMER && !pacing.timerWindow)
         pacing.mode = PACING_POLL;
     if (pacing.mode == PACING_NONE) {
+        // Nothing waits, but an observer still learns the delay each step asks for.
         pacing.wait = NoWait;
+        pacing.period = nDelay;
     } else if (pacing.mode == PACING_TIMER) {
         TIMECAPS caps;
         if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR) {

@@ -166,7 +166,9 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
     GetDibHeader(block, &header);
     const DWORD bitsAt = header.biSize + ColorTableSize(&header);
     const std::uint64_t total = std::uint64_t(bitsAt) + header.biSizeImage;
-    const HGLOBAL grown = total > 0xFFFFFFFF ? 0 : GlobalReAlloc(block, DWORD(total), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    // The bits are not zeroed first: the file's bytes land there and only the part a short
+    // file leaves unread is cleared, which keeps a large picture to one pass over its memory.
+    const HGLOBAL grown = total > 0xFFFFFFFF ? 0 : GlobalReAlloc(block, DWORD(total), GMEM_MOVEABLE);
     if (!grown) {
         GlobalFree(block);
         if (report)
@@ -178,7 +180,13 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
 
     if (auto* bytes = static_cast<BYTE*>(GlobalLock(block))) {
         // A file that ends early leaves the rest of the bits zero.
-        (void)ReadHuge(hFile, bytes + bitsAt, header.biSizeImage);
+        const LONG here = _llseek(hFile, 0, 1);
+        const LONG end = _llseek(hFile, 0, 2);
+        _llseek(hFile, here, 0);
+        const DWORD present = here < 0 || end < here ? 0 : std::min<DWORD>(DWORD(end - here), header.biSizeImage);
+        if (ReadHuge(hFile, bytes + bitsAt, present) != present)
+            std::memset(bytes + bitsAt, 0, present);
+        std::memset(bytes + bitsAt + present, 0, header.biSizeImage - present);
         GlobalUnlock(block);
     }
     _lclose(hFile);

@@ -8,6 +8,7 @@ packages=(
   libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   qt6-base-dev libgl-dev
+  libpng-dev ffmpeg
 )
 
 missing=()

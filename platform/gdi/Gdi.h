@@ -210,6 +210,9 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int style, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP hbm);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
+// A pattern brush of the packed DIB (header, colour table, bits) in a global block, which
+// stays the caller's; 0 when the DIB is not sound or reaches past the block.
+HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage);
 HPEN CreatePen(int style, int width, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* lp);
 

@@ -59,6 +59,12 @@ bool writeFileAtomically(const fs::path& target, std::string_view contents)
             return false; // a dangling link: there is no file to replace
     }
 
+    // A file without any write permission is read-only, as a file with the read-only
+    // attribute is: replacing it would succeed in a writable directory, and must not.
+    struct stat existing {};
+    if (::stat(real.c_str(), &existing) == 0 && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+
     auto temporary = createTemporary(real);
     if (!temporary)
         return false;

@@ -9,7 +9,8 @@ namespace plt::kernel {
 
 // Writes `contents` to a new file in the target's directory, flushes it to the disk and
 // renames it over `target`. An existing target keeps its permissions; a symbolic link is
-// followed, so the file it points to is the one replaced. False on any failure, after which
+// followed, so the file it points to is the one replaced. A target without any write
+// permission is read-only and is not replaced. False on any failure, after which
 // no temporary file remains.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents);
 

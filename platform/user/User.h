@@ -23,6 +23,7 @@
 
 #include "platform/Win16Types.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/gdi/DrawApi.h"
 
 #include <cstdint>
 
@@ -546,19 +547,8 @@ void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 void ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 void UpdateWindow(HWND hwnd);
-// brush: a brush handle or COLOR_* + 1.
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
-
-// ---- rectangles --------------------------------------------------------------------------
-void SetRect(RECT* rect, int left, int top, int right, int bottom);
-void SetRectEmpty(RECT* rect);
-BOOL IsRectEmpty(const RECT* rect);
-BOOL PtInRect(const RECT* rect, POINT point);
-void OffsetRect(RECT* rect, int dx, int dy);
-void InflateRect(RECT* rect, int dx, int dy);
-BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);
-BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);
-BOOL EqualRect(const RECT* a, const RECT* b);
+// FillRect and the rectangle helpers (SetRect, IntersectRect, ...) are the drawing
+// interface's: platform/gdi/DrawApi.h.
 
 // ---- cursors -----------------------------------------------------------------------------
 // The previous cursor.

@@ -1,5 +1,6 @@
 // The demo's main window on a fresh headless display of a chosen size, with the program's
-// resources, and a way to run its message loop for a while.
+// resources, its files in a fresh directory (an empty slide list unless the test writes
+// another PELTRANO.INI before open()), and a way to run its message loop for a while.
 #pragma once
 
 #include "demo/MainWindow.h"
@@ -8,6 +9,7 @@
 #include "platform/user/Backend.h"
 #include "platform/user/UserState.h"
 #include "resources/pltdemo/PltdemoResources.h"
+#include "tests/kernel/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,9 @@ protected:
         plt::user::clearResources();
         plt::user::registerResources(0, resources::pltdemoResources());
         demo::program() = demo::ProgramState{};
+        demo::program().programDirectory = dir.path().string() + "/";
+        if (!std::filesystem::exists(dir / "PELTRANO.INI"))
+            dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=-1\n");
         main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
         ASSERT_NE(main, 0);
     }
@@ -58,6 +63,7 @@ protected:
 
     plt::backend::HeadlessBackend& headless() { return *plt::backend::headlessBackend(); }
 
+    kernel_test::TempDir dir;
     HWND main = 0;
 };
 

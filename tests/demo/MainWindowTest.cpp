@@ -70,6 +70,7 @@ TEST_F(MainWindowTest, EscapeDuringTheStartUpIntroStartsTheShowATenthOfASecondLa
 
 TEST_F(MainWindowTest, StopAndEscapeDuringTheShowSaySoAndAMenuPausesIt)
 {
+    pump(std::chrono::milliseconds(0)); // the start-up messages: an empty list shows nothing
     SendMessage(main, WM_COMMAND, IDM_RUNFROMTOP, 0L);
     EXPECT_EQ(program().runState, RUN_SLIDESHOW);
     EXPECT_EQ(program().introCounter, INTRO_DONE);

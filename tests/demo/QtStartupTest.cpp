@@ -6,6 +6,7 @@
 #include "platform/user/Backend.h"
 #include "platform/user/UserState.h"
 #include "resources/pltdemo/PltdemoResources.h"
+#include "tests/kernel/TempDir.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -30,6 +31,10 @@ TEST(DemoQtStartup, MainWindowOpensWithItsMenuAndClosingEndsTheLoop)
     plt::user::clearResources();
     plt::user::registerResources(0, resources::pltdemoResources());
     demo::program() = demo::ProgramState{};
+    // An empty slide list of its own: a missing one would be reported in a modal box.
+    kernel_test::TempDir dir;
+    dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=-1\n");
+    demo::program().programDirectory = dir.path().string() + "/";
 
     HWND main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
     ASSERT_NE(main, 0);

@@ -100,10 +100,12 @@ TEST_F(PacingTest, PollingModeLooksAtTheFirstPendingKeyAndLeavesIt)
 struct CountingObserver : FrameObserver {
     int frames = 0;
     HDC target = 0;
-    void onFrame(HDC hdc, int) override
+    int delay = 0;
+    void onFrame(HDC hdc, int nDelay) override
     {
         ++frames;
         target = hdc;
+        delay = nDelay;
     }
 };
 
@@ -117,6 +119,10 @@ TEST_F(PacingTest, NoWaitModeAndTheObserver)
         EXPECT_EQ(FrameStep(), 0);
     EXPECT_EQ(observer.frames, 5);
     EXPECT_EQ(observer.target, dc);
+    EXPECT_EQ(observer.delay, 1000) << "the delay is reported though nothing waits";
+    BeginPacing(40, 27);
+    FrameStep();
+    EXPECT_EQ(observer.delay, 40) << "each transition's own delay, not the one before";
     EndPacing();
     SetFrameTarget(0);
 }

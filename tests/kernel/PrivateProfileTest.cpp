@@ -183,6 +183,16 @@ TEST_F(KernelPrivateProfile, UnwritableDirectoryFailsAndKeepsTheFile)
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"PELTRANO.INI"});
 }
 
+TEST_F(KernelPrivateProfile, ReadOnlyFileIsNotReplaced)
+{
+    // Mode bits, not access rights: the file stays read-only even for a user with every right.
+    dir_.write("PELTRANO.INI", "[A]\nk=1\n");
+    fs::permissions(ini(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "2", ini().c_str()));
+    EXPECT_EQ(dir_.read("PELTRANO.INI"), "[A]\nk=1\n");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"PELTRANO.INI"});
+}
+
 TEST_F(KernelPrivateProfile, UnreadableFileIsNotOverwritten)
 {
     if (!kernel_test::permissionsApply())

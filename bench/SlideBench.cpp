@@ -1,0 +1,138 @@
+// Showing a 1920x1080 24-bit bitmap slide from its file, from the call to the first frame of
+// its transition on the screen, against reading and converting the picture alone (load the
+// DIB block, make a screen bitmap, set its bits). The transition is one step, so the call
+// ends right after its first frame. The heap the showing holds at that frame is reported in
+// units of 4 bytes per pixel (target: at most 3).
+#include "RatioReport.h"
+
+#include "demo/SlideShow.h"
+#include "engine/Pacing.h"
+#include "images/DibFile.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiState.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/user/Backend.h"
+#include "platform/user/User.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr double kPixels = double(kWidth) * kHeight;
+
+void put(std::vector<char>& out, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(char(v >> (8 * i)));
+}
+
+const std::string& pictureFile()
+{
+    static const std::string path = [] {
+        std::string dir = (std::filesystem::temp_directory_path() / "plt-slide-bench-XXXXXX").string();
+        std::string file = std::string(::mkdtemp(dir.data())) + "/picture.bmp";
+        const std::uint32_t image = std::uint32_t(kWidth) * 3 * kHeight;
+        std::vector<char> bytes;
+        put(bytes, 0x4D42, 2);
+        put(bytes, 54 + image, 4);
+        put(bytes, 0, 4);
+        put(bytes, 54, 4);
+        for (std::uint32_t v : {40u, std::uint32_t(kWidth), std::uint32_t(kHeight)})
+            put(bytes, v, 4);
+        put(bytes, 1, 2);
+        put(bytes, 24, 2);
+        for (std::uint32_t v : {0u, image, 2835u, 2835u, 0u, 0u})
+            put(bytes, v, 4);
+        for (std::uint32_t i = 0; i < image; ++i)
+            bytes.push_back(char(i * 7));
+        std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return file;
+    }();
+    return path;
+}
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Notes the heap in use at the first frame of each transition.
+struct FirstFrameHeap : engine::FrameObserver {
+    std::size_t atFirstFrame = 0;
+    bool seen = false;
+    void onFrame(HDC, int) override
+    {
+        if (!seen)
+            atFirstFrame = heapInUse();
+        seen = true;
+    }
+};
+
+void setUp()
+{
+    plt::gdi::DisplayConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    plt::gdi::resetGdi(config);
+    plt::user::useHeadlessBackend();
+    engine::SetPacingMode(engine::PACING_NONE, 0);
+}
+
+void readAndConvert(benchmark::State& state)
+{
+    setUp();
+    const HDC screen = GetDC(0);
+    for (auto _ : state) {
+        const HGLOBAL dib = images::LoadDibFile(pictureFile().c_str(), FALSE);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+        images::DibBitsToBitmap(screen, bitmap, kHeight, dib, DIB_RGB_COLORS);
+        GlobalFree(dib);
+        DeleteObject(bitmap);
+    }
+    ReleaseDC(0, screen);
+}
+
+void showBitmapSlide(benchmark::State& state)
+{
+    setUp();
+    const HDC screen = GetDC(0);
+    FirstFrameHeap observer;
+    engine::SetFrameObserver(&observer);
+    double heapPerPixel = 0;
+    for (auto _ : state) {
+        const std::size_t idle = heapInUse();
+        observer.seen = false;
+        // Effect 1 with a grain of the picture's height: one step.
+        demo::ShowBitmapFile(pictureFile().c_str(), screen, 0, 1, 0, 0, kWidth, kHeight, 0, 0, 1, kHeight, 0, 0, 27,
+            FALSE, 0, 0);
+        heapPerPixel = double(observer.atFirstFrame - idle) / (4 * kPixels);
+        demo::DeleteFilePalette();
+    }
+    engine::SetFrameObserver(nullptr);
+    state.counters["heap_per_4N"] = heapPerPixel;
+    ReleaseDC(0, screen);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("readAndConvert", readAndConvert)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ShowBitmapFile_1920x1080x24/ref:readAndConvert", showBitmapSlide)
+        ->Unit(benchmark::kMicrosecond);
+    const int result = runBenchmarksWithRatios(argc, argv);
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(pictureFile()).parent_path(), error);
+    return result;
+}

@@ -1,0 +1,231 @@
+#include "demo/SlideList.h"
+
+#include "demo/MainWindow.h"
+#include "demo/ShowMessage.h"
+#include "images/DibFile.h"
+#include "images/DibPalette.h"
+#include "images/FileExtension.h"
+#include "platform/kernel/AtomicFile.h"
+#include "platform/kernel/Kernel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace demo {
+
+std::array<SLIDEINFO, MAX_SLIDES> SlideList;
+int nLastSlide = -1;
+int nCurSlide = -1;
+std::array<HGLOBAL, MAX_SLIDES> hSlideDib{};
+std::string szFileBuf;
+
+namespace {
+
+constexpr const char* kListSection = "Last Information";
+constexpr const char* kNumFilesKey = "NUMFILES";
+
+std::string SlideSection(int i)
+{
+    char section[16];
+    wsprintf(section, "SLIDE%i", i);
+    return section;
+}
+
+// An integer key as the profile reader gives it, taken as the 16-bit value the record holds.
+std::int16_t ReadInt(const char* section, const char* key, int fallback, const char* ini)
+{
+    return static_cast<std::int16_t>(GetPrivateProfileInt(section, key, fallback, ini));
+}
+
+std::optional<std::string> ReadString(const char* section, const char* key, const char* ini)
+{
+    // The default marks a missing key: no value the file can hold contains a line break.
+    std::vector<char> buffer(OFS_MAXPATHNAME);
+    GetPrivateProfileString(section, key, "\n", buffer.data(), int(buffer.size()), ini);
+    if (std::string_view(buffer.data()) == "\n")
+        return std::nullopt;
+    return std::string(buffer.data());
+}
+
+// A signed decimal number: blanks and tabs skipped, an optional sign, the digits up to the
+// first other character; 32-bit wrap-around like the C runtime's conversion.
+COLORREF ParseSignedDecimal(const std::string& text)
+{
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-')
+        negative = text[i++] == '-';
+    std::uint32_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + std::uint32_t(text[i] - '0');
+    return negative ? 0u - value : value;
+}
+
+// A name without a directory, or a relative one, is taken to lie next to the program; its
+// directory part, if any, is dropped. '\' separates as '/' does.
+std::string CompleteSlideName(const std::string& name)
+{
+    const std::size_t lastSeparator = name.find_last_of("/\\");
+    const bool absoluteWithDirectory = lastSeparator != std::string::npos && (name[0] == '/' || name[0] == '\\');
+    if (absoluteWithDirectory)
+        return name;
+    const std::string fileName = lastSeparator == std::string::npos ? name : name.substr(lastSeparator + 1);
+    return program().programDirectory + fileName;
+}
+
+void LoadSlide(HWND hwnd, int i, const char* ini)
+{
+    const std::string sectionName = SlideSection(i);
+    const char* section = sectionName.c_str();
+    SLIDEINFO& s = SlideList[std::size_t(i)];
+    s = SLIDEINFO{};
+    s.szName = CompleteSlideName(ReadString(section, "NAME", ini).value_or(""));
+    s.nEffect = ReadInt(section, "EFFECT", 1, ini);
+    s.nGrain = ReadInt(section, "GRAIN", 8, ini);
+    s.nSubGrain = ReadInt(section, "SUBGRAIN", 8, ini);
+    s.nDelay = ReadInt(section, "DELAY", 50, ini);
+    s.bTransparent = ReadInt(section, "TRANSPARENT", 0, ini);
+    s.nFileType = ReadInt(section, "FILETYPE", FILETYPE_DIB_FROM_FILE, ini);
+    s.nPaletteOption = ReadInt(section, "PALETTEOPTION", 0, ini);
+    s.xPos = ReadInt(section, "X", 0, ini);
+    s.yPos = ReadInt(section, "Y", 0, ini);
+    s.nSizeOption = ReadInt(section, "SIZEOPTION", SIZE_OWN, ini);
+    s.nTimeInterval = ReadInt(section, "TIMEINTERVAL", 1000, ini);
+    s.bUsePath = ReadInt(section, "USEPATH", 0, ini);
+    const path::PATHINFO d = path::DefaultPath();
+    s.path.xStart = ReadInt(section, "BEZ0X", d.xStart, ini);
+    s.path.yStart = ReadInt(section, "BEZ0Y", d.yStart, ini);
+    s.path.xMid1 = ReadInt(section, "BEZ1X", d.xMid1, ini);
+    s.path.yMid1 = ReadInt(section, "BEZ1Y", d.yMid1, ini);
+    s.path.xMid2 = ReadInt(section, "BEZ2X", d.xMid2, ini);
+    s.path.yMid2 = ReadInt(section, "BEZ2Y", d.yMid2, ini);
+    s.path.xEnd = ReadInt(section, "BEZ3X", d.xEnd, ini);
+    s.path.yEnd = ReadInt(section, "BEZ3Y", d.yEnd, ini);
+    s.path.cxStart = ReadInt(section, "STARTWIDTH", d.cxStart, ini);
+    s.path.cyStart = ReadInt(section, "STARTHEIGHT", d.cyStart, ini);
+    s.path.cxEnd = ReadInt(section, "ENDWIDTH", d.cxEnd, ini);
+    s.path.cyEnd = ReadInt(section, "ENDHEIGHT", d.cyEnd, ini);
+    const std::optional<std::string> color = ReadString(section, "TCOLOR", ini);
+    s.crTransparent = color ? ParseSignedDecimal(color->substr(0, 127)) : 0xFFFFFF;
+
+    szFileBuf = s.szName;
+    nCurSlide = i;
+    CheckSlideFile(hwnd);
+}
+
+// The keys of one slide, in the order the file keeps them.
+bool WriteSlide(int i, const char* file)
+{
+    const SLIDEINFO& s = SlideList[std::size_t(i)];
+    const std::string sectionName = SlideSection(i);
+    const char* section = sectionName.c_str();
+    auto put = [&](const char* key, int value) {
+        char text[16];
+        wsprintf(text, "%i", value);
+        return WritePrivateProfileString(section, key, text, file) != FALSE;
+    };
+    char color[16];
+    wsprintf(color, "%li", LONG(s.crTransparent));
+    const path::PATHINFO& p = s.path;
+    return WritePrivateProfileString(section, "NAME", s.szName.c_str(), file) && put("EFFECT", s.nEffect)
+        && put("GRAIN", s.nGrain) && put("SUBGRAIN", s.nSubGrain) && put("DELAY", s.nDelay)
+        && put("TRANSPARENT", s.bTransparent) && WritePrivateProfileString(section, "TCOLOR", color, file)
+        && put("PALETTEOPTION", s.nPaletteOption) && put("X", s.xPos) && put("Y", s.yPos)
+        && put("SIZEOPTION", s.nSizeOption) && put("FILETYPE", s.nFileType) && put("TIMEINTERVAL", s.nTimeInterval)
+        && put("USEPATH", s.bUsePath) && put("BEZ0X", p.xStart) && put("BEZ0Y", p.yStart) && put("BEZ1X", p.xMid1)
+        && put("BEZ1Y", p.yMid1) && put("BEZ2X", p.xMid2) && put("BEZ2Y", p.yMid2) && put("BEZ3X", p.xEnd)
+        && put("BEZ3Y", p.yEnd) && put("STARTWIDTH", p.cxStart) && put("STARTHEIGHT", p.cyStart)
+        && put("ENDWIDTH", p.cxEnd) && put("ENDHEIGHT", p.cyEnd);
+}
+
+bool WriteList(const char* file)
+{
+    char count[16];
+    wsprintf(count, "%i", nLastSlide);
+    if (!WritePrivateProfileString(kListSection, kNumFilesKey, count, file))
+        return false;
+    for (int i = 0; i <= nLastSlide; ++i)
+        if (!WriteSlide(i, file))
+            return false;
+    for (int i = nLastSlide + 1; i < MAX_SLIDES; ++i)
+        if (!WritePrivateProfileString(SlideSection(i).c_str(), nullptr, nullptr, file))
+            return false;
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+void LoadSlideList(HWND hwnd)
+{
+    const char* ini = program().szIniFile.c_str();
+    nLastSlide = -1;
+    nCurSlide = -1;
+    const std::optional<std::string> count = ReadString(kListSection, kNumFilesKey, ini);
+    if (!count)
+        ShowMessage("Initialization file not found! '%ls'", ini);
+    else
+        nLastSlide = ReadInt(kListSection, kNumFilesKey, -1, ini);
+    nLastSlide = std::min(nLastSlide, MAX_SLIDES - 1);
+    if (nLastSlide < -1)
+        nLastSlide = -1;
+    for (int i = 0; i <= nLastSlide; ++i)
+        LoadSlide(hwnd, i, ini);
+    nCurSlide = nLastSlide < 0 ? -1 : 0;
+}
+
+BOOL SaveSlideList()
+{
+    const std::string& ini = program().szIniFile;
+    const std::string staging = ini + ".saving";
+    const std::optional<std::string> old = ReadWholeFile(ini);
+    bool ok = plt::kernel::writeFileAtomically(staging, old.value_or(""));
+    ok = ok && WriteList(staging.c_str());
+    if (ok) {
+        const std::optional<std::string> written = ReadWholeFile(staging);
+        ok = written && plt::kernel::writeFileAtomically(ini, *written);
+    }
+    std::remove(staging.c_str());
+    if (!ok)
+        ShowMessage("Cannot save the slide list in '%ls'!", ini.c_str());
+    return ok;
+}
+
+int CheckSlideFile(HWND)
+{
+    SLIDEINFO& s = SlideList[std::size_t(nCurSlide)];
+    if (images::HasExtension(szFileBuf, ".WMF") || images::HasExtension(szFileBuf, ".CLP")) {
+        s.nFileType = FILETYPE_METAFILE;
+    } else if (s.nFileType == FILETYPE_DIB_IN_MEMORY) {
+        HGLOBAL& picture = hSlideDib[std::size_t(nCurSlide)];
+        if (picture)
+            GlobalFree(picture);
+        picture = images::LoadDibFile(szFileBuf.c_str(), TRUE);
+    }
+    return 1;
+}
+
+void FreeSlidePictures()
+{
+    for (int i = 0; i <= nLastSlide && i < MAX_SLIDES; ++i) {
+        if (hSlideDib[std::size_t(i)])
+            GlobalFree(hSlideDib[std::size_t(i)]);
+        hSlideDib[std::size_t(i)] = 0;
+    }
+    images::DeletePicturePalette();
+}
+
+} // namespace demo

@@ -1,0 +1,37 @@
+#include "render/EffectNames.h"
+
+#include "engine/EffectCatalogue.h"
+#include "resources/pltdemo/PltdemoResources.h"
+
+#include <charconv>
+
+namespace render {
+
+namespace {
+
+std::string_view trimmed(std::string_view s)
+{
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+std::optional<int> findEffect(std::string_view numberOrName)
+{
+    int number = 0;
+    const char* end = numberOrName.data() + numberOrName.size();
+    const auto [at, ec] = std::from_chars(numberOrName.data(), end, number);
+    if (!numberOrName.empty() && ec == std::errc() && at == end)
+        return number >= 0 && number < engine::kEffectCount ? std::optional<int>(number) : std::nullopt;
+    if (trimmed(numberOrName).empty())
+        return std::nullopt;
+    for (const auto& s : resources::pltdemoResources().strings)
+        if (s.id < UINT(engine::kEffectCount) && trimmed(s.text) == trimmed(numberOrName))
+            return int(s.id);
+    return std::nullopt;
+}
+
+} // namespace render

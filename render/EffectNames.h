@@ -1,0 +1,15 @@
+// Effects named the way the user knows them: the demo program's string table, where string n
+// names effect n.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace render {
+
+// The effect of a number 0..107 written in decimal, or of a name; nullopt for anything else.
+// A name matches when it equals the table's text with its leading and trailing spaces
+// dropped (some texts end in a space nobody types), letter case included.
+std::optional<int> findEffect(std::string_view numberOrName);
+
+} // namespace render

@@ -1,0 +1,307 @@
+#include "render/RenderOptions.h"
+
+#include "platform/gdi/Gdi.h"
+#include "render/EffectNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace render {
+
+namespace {
+
+constexpr int kMaxPlace = kMaxScreenSide; // --at keeps every rectangle inside 16-bit coordinates
+
+std::optional<int> parseInt(std::string_view s, int low, int high)
+{
+    int v = 0;
+    const char* end = s.data() + s.size();
+    const auto [at, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || at != end || v < low || v > high)
+        return std::nullopt;
+    return v;
+}
+
+// "a,b,c": exactly `count` integers within [low, high].
+std::optional<std::vector<int>> parseList(std::string_view s, std::size_t count, int low, int high)
+{
+    std::vector<int> values;
+    for (;;) {
+        const auto comma = s.find(',');
+        const auto v = parseInt(s.substr(0, comma), low, high);
+        if (!v)
+            return std::nullopt;
+        values.push_back(*v);
+        if (comma == std::string_view::npos)
+            break;
+        s.remove_prefix(comma + 1);
+    }
+    if (values.size() != count)
+        return std::nullopt;
+    return values;
+}
+
+std::optional<COLORREF> parseColor(std::string_view s)
+{
+    if (!s.empty() && s.front() == '#')
+        s.remove_prefix(1);
+    if (s.size() != 6 || !std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    unsigned rgb = 0;
+    std::from_chars(s.data(), s.data() + s.size(), rgb, 16);
+    return RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb));
+}
+
+std::optional<ScreenSize> parseSize(std::string_view s)
+{
+    const auto x = s.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const auto w = parseInt(s.substr(0, x), 1, kMaxScreenSide);
+    const auto h = parseInt(s.substr(x + 1), 1, kMaxScreenSide);
+    if (!w || !h)
+        return std::nullopt;
+    return ScreenSize{*w, *h};
+}
+
+std::string lowerCase(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+// The kind of output the name asks for: a picture or an animation by its extension, else a
+// folder.
+OutputKind outputKindOf(std::string_view name)
+{
+    const auto slash = name.find_last_of('/');
+    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const auto dot = last.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return OutputKind::Folder;
+    const std::string extension = lowerCase(last.substr(dot));
+    if (extension == ".png")
+        return OutputKind::Png;
+    if (extension == ".gif")
+        return OutputKind::Gif;
+    if (extension == ".mp4")
+        return OutputKind::Mp4;
+    if (extension == ".webm")
+        return OutputKind::Webm;
+    return OutputKind::Folder;
+}
+
+using Setter = std::function<bool(RenderOptions&, std::string_view)>;
+
+struct ValueOption {
+    std::string_view name;
+    std::string_view expects; // for the message when the value is bad
+    Setter set;
+};
+
+Setter intInto(int RenderOptions::*field, int low, int high)
+{
+    return [=](RenderOptions& o, std::string_view v) {
+        const auto n = parseInt(v, low, high);
+        if (n)
+            o.*field = *n;
+        return n.has_value();
+    };
+}
+
+Setter textInto(std::string RenderOptions::*field)
+{
+    return [=](RenderOptions& o, std::string_view v) {
+        o.*field = std::string(v);
+        return !v.empty();
+    };
+}
+
+const std::vector<ValueOption>& valueOptions()
+{
+    static const std::vector<ValueOption> options = {
+        {"--from", "a picture file", textInto(&RenderOptions::fromPicture)},
+        {"--from-color", "RRGGBB", [](RenderOptions& o, std::string_view v) {
+             const auto c = parseColor(v);
+             if (c)
+                 o.fromColor = *c;
+             return c.has_value();
+         }},
+        {"--to", "a picture file", textInto(&RenderOptions::toPicture)},
+        {"--effect", "an effect number 0 to 107 or an effect's name", [](RenderOptions& o, std::string_view v) {
+             const auto e = findEffect(v);
+             if (e)
+                 o.effect = *e;
+             return e.has_value();
+         }},
+        {"--grain", "a number from -32768 to 32767", intInto(&RenderOptions::grain, -32768, 32767)},
+        {"--subgrain", "a number from -32768 to 32767", intInto(&RenderOptions::subGrain, -32768, 32767)},
+        {"--delay", "milliseconds from -32768 to 32767 (-1: the effect's default)", intInto(&RenderOptions::delay, -32768, 32767)},
+        {"--transparent", "RRGGBB", [](RenderOptions& o, std::string_view v) {
+             o.transparent = parseColor(v);
+             return o.transparent.has_value();
+         }},
+        {"--size", "WIDTHxHEIGHT, each 1 to 16384", [](RenderOptions& o, std::string_view v) {
+             o.size = parseSize(v);
+             return o.size.has_value();
+         }},
+        {"--at", "X,Y, each -16384 to 16384", [](RenderOptions& o, std::string_view v) {
+             const auto xy = parseList(v, 2, -kMaxPlace, kMaxPlace);
+             if (xy) {
+                 o.x = (*xy)[0];
+                 o.y = (*xy)[1];
+             }
+             return xy.has_value();
+         }},
+        {"--display", "truecolor or palette", [](RenderOptions& o, std::string_view v) {
+             if (v == "truecolor")
+                 o.display = plt::gdi::DisplayKind::TrueColor;
+             else if (v == "palette")
+                 o.display = plt::gdi::DisplayKind::Palette256;
+             return o.display.has_value();
+         }},
+        {"--path", "twelve numbers from -32768 to 32767 separated by commas", [](RenderOptions& o, std::string_view v) {
+             const auto values = parseList(v, 12, -32768, 32767);
+             if (values) {
+                 BezierSettings settings{};
+                 std::copy(values->begin(), values->end(), settings.begin());
+                 o.path = settings;
+             }
+             return values.has_value();
+         }},
+        {"--show", "a settings file", textInto(&RenderOptions::showFile)},
+        {"--out", "a folder, NAME.png, NAME.gif, NAME.mp4 or NAME.webm", textInto(&RenderOptions::out)},
+        {"--fps", "frames per second from 1 to 120", intInto(&RenderOptions::fps, 1, kMaxFps)},
+    };
+    return options;
+}
+
+// The combination of options, once each one is valid on its own.
+std::string checkCombination(const RenderOptions& o, const std::vector<std::string_view>& given)
+{
+    auto was = [&](std::string_view name) { return std::find(given.begin(), given.end(), name) != given.end(); };
+    if (o.out.empty())
+        return "--out is missing";
+    if (!o.writePngs && o.outputKind != OutputKind::Folder)
+        return "--no-png goes with a folder output only";
+    if (was("--fps") && !o.isVideo())
+        return "--fps goes with a .gif, .mp4 or .webm output only";
+    if (o.isShow()) {
+        for (std::string_view name : {"--from", "--from-color", "--to", "--effect", "--grain", "--subgrain", "--delay",
+                 "--transparent", "--at", "--path"})
+            if (was(name))
+                return std::string(name) + " does not go with --show: the settings file gives it";
+        return {};
+    }
+    if (o.toPicture.empty())
+        return "--to (or --show) is missing";
+    if (was("--from") && was("--from-color"))
+        return "--from and --from-color exclude each other";
+    if (o.effect < 0)
+        return "--effect is missing";
+    return {};
+}
+
+} // namespace
+
+ParsedOptions parseOptions(std::span<const std::string> args)
+{
+    ParsedOptions parsed;
+    RenderOptions& o = parsed.options;
+    std::vector<std::string_view> given;
+    std::string error;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (!error.empty())
+            continue; // keep looking for --help only
+        if (arg == "--no-png") {
+            o.writePngs = false;
+            given.push_back(arg);
+            continue;
+        }
+        std::optional<std::string_view> value;
+        const auto equals = arg.find('=');
+        if (arg.starts_with("--") && equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        }
+        const auto& table = valueOptions();
+        const auto option = std::find_if(table.begin(), table.end(), [&](const ValueOption& v) { return v.name == arg; });
+        if (option == table.end()) {
+            error = "unknown option '" + std::string(arg) + "'";
+            continue;
+        }
+        if (std::find(given.begin(), given.end(), option->name) != given.end()) {
+            error = std::string(option->name) + " is given twice";
+            continue;
+        }
+        if (!value) {
+            if (i + 1 == args.size()) {
+                error = std::string(option->name) + " needs " + std::string(option->expects);
+                continue;
+            }
+            value = args[++i];
+        }
+        given.push_back(option->name);
+        if (!option->set(o, *value))
+            error = std::string(option->name) + " '" + std::string(*value) + "': expected " + std::string(option->expects);
+    }
+    if (o.help)
+        return parsed;
+    if (error.empty()) {
+        o.outputKind = outputKindOf(o.out);
+        error = checkCombination(o, given);
+    }
+    parsed.error = error;
+    return parsed;
+}
+
+const char* usageText()
+{
+    return R"(Usage:
+  peltrano-render --to PICTURE [--from PICTURE | --from-color RRGGBB] --effect N|NAME
+                  [--grain N] [--subgrain N] [--delay MS] [--transparent RRGGBB]
+                  [--size WxH] [--at X,Y] [--path BEZ0X,BEZ0Y,...,ENDWIDTH,ENDHEIGHT]
+                  [--display truecolor|palette] --out OUTPUT [--fps N] [--no-png]
+  peltrano-render --show FILE.INI [--size WxH] [--display truecolor|palette] --out OUTPUT
+                  [--fps N] [--no-png]
+
+Plays a transition (or a whole slide show) through the transition engine without a window
+system and writes what the screen shows.
+
+  --to PICTURE         the picture the transition brings in (.BMP or .DIB)
+  --from PICTURE       the picture on the screen before, at its top-left corner
+  --from-color RRGGBB  the colour of the screen before (default 000000)
+  --effect N|NAME      effect number 0..107 or its name ("Top to Bottom")
+  --grain, --subgrain, --delay
+                       the effect's settings; -1 (the default) takes the effect's own
+  --transparent RRGGBB the picture's colour through which the old screen shows
+  --size WxH           the screen, 1..16384 each (default: what the pictures need;
+                       for a show PELTRANO_SCREEN, else 1024x768)
+  --at X,Y             where the picture's top-left corner goes (default 0,0)
+  --path ...           a slide's twelve Bezier settings: the motion after the transition
+  --display KIND       truecolor (32-bit) or palette (256 colours); default from
+                       PELTRANO_DISPLAY, else truecolor
+  --show FILE.INI      plays the slide list of a settings file once through
+  --out OUTPUT         a folder: 0000.png (the screen before), one PNG per frame step,
+                       and frames.csv (index, delay ms, time ms, effect);
+                       NAME.png: the final screen; NAME.gif, NAME.mp4, NAME.webm: an
+                       animation timed by the steps' delays (needs ffmpeg)
+  --fps N              frames per second of an animation, 1..120 (default 30)
+  --no-png             with a folder: frames.csv only
+
+Exit codes: 0 done, 1 bad arguments, 2 a picture could not be read,
+3 out of memory or the output could not be written.
+)";
+}
+
+} // namespace render

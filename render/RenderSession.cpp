@@ -1,0 +1,50 @@
+#include "render/RenderSession.h"
+
+#include "engine/Pacing.h"
+#include "images/DibPalette.h"
+#include "render/Outputs.h"
+
+namespace render {
+
+RenderSession::RenderSession(std::ostream& err, bool progressBar) : progress_(err, progressBar) {}
+
+std::unique_ptr<RenderSession> RenderSession::open(const RenderOptions& options, ScreenSize size, RenderIo& io,
+    RenderResult& result)
+{
+    plt::gdi::DisplayConfig config = plt::gdi::DisplayConfig::fromEnvironment();
+    if (options.display)
+        config.kind = *options.display;
+    config.width = size.width;
+    config.height = size.height;
+
+    std::unique_ptr<RenderSession> session(new RenderSession(io.err, io.progressBar && (options.isShow() || options.isVideo())));
+    session->screen_ = RenderScreen::open(config);
+    if (!session->screen_ || !session->capture_.open(session->dc(), size.width, size.height)) {
+        result = failure(kExitNoOutput, "out of memory for a " + std::to_string(size.width) + "x" + std::to_string(size.height) + " screen");
+        return nullptr;
+    }
+    // The delays are recorded, not waited for.
+    engine::SetPacingMode(engine::PACING_NONE, session->window());
+    session->sink_ = makeSink(options);
+    session->recorder_ = std::make_unique<FrameRecorder>(session->dc(), session->capture_, *session->sink_, session->progress_);
+    return session;
+}
+
+RenderSession::~RenderSession()
+{
+    progress_.close();
+    images::DeletePicturePalette();
+}
+
+RenderResult RenderSession::finish()
+{
+    recorder_->end();
+    return recorderFailure();
+}
+
+RenderResult RenderSession::recorderFailure() const
+{
+    return recorder_->failed() ? failure(kExitNoOutput, recorder_->error()) : RenderResult{};
+}
+
+} // namespace render

@@ -1,0 +1,14 @@
+// A whole slide show from a settings file: the slide list read and every slide shown once,
+// in order, by the demo program's own slide-show code (demo/SlideList.h, demo/SlideShow.h),
+// each held on the screen for its time interval before the next one starts.
+#pragma once
+
+#include "render/RenderOptions.h"
+#include "render/RenderResult.h"
+#include "render/RenderSession.h"
+
+namespace render {
+
+RenderResult renderShow(const RenderOptions& options, RenderIo& io);
+
+} // namespace render

@@ -1,0 +1,214 @@
+// The slide list and its settings file: reading with defaults and completion of names,
+// the write order, deleting removed slides, and what bad files and failing saves do.
+#include "DemoTestSupport.h"
+
+#include "demo/SlideList.h"
+#include "tests/images/ImagesTestSupport.h"
+
+#include <fstream>
+#include <iterator>
+#include <tuple>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace demotest;
+using namespace demo;
+
+namespace {
+
+class SlideListTest : public MainWindowTest {
+protected:
+    // Opens the main window on a settings file with this text (loaded at WM_CREATE).
+    void openWith(const std::string& ini)
+    {
+        TearDown();
+        dir.write("PELTRANO.INI", ini);
+        open(800, 600);
+    }
+    std::string file() const { return dir.path().string() + "/"; }
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : plt::backend::headlessBackend()->messageBoxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+    // The "KEY=value" lines of one section, in file order.
+    std::vector<std::string> sectionLines(const std::string& section) const
+    {
+        std::ifstream in(dir / "PELTRANO.INI");
+        std::vector<std::string> lines;
+        std::string line;
+        bool inside = false;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] == '[')
+                inside = line == "[" + section + "]";
+            else if (inside && !line.empty())
+                lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+TEST_F(SlideListTest, KeysReadWithTheirDefaultsAndNamesCompleted)
+{
+    openWith("[Last Information]\nNUMFILES=5\n"
+             "[SLIDE0]\nNAME=PIC1.BMP\nEFFECT=7\nGRAIN=3\nTCOLOR=16777215\n"
+             "[SLIDE1]\nNAME=PICS\\A.BMP\nTCOLOR=0xFF00FF\nX=-20\nBEZ3Y=-5\n"
+             "[SLIDE2]\nNAME=\\PICS\\A.BMP\nTCOLOR=  -1\nGRAIN=-1\n"
+             "[SLIDE3]\nNAME=/pics/b.bmp\nTCOLOR= +42x\n"
+             "[SLIDE4]\n"
+             "[SLIDE5]\nNAME=C.BMP\nDELAY=twelve\nSIZEOPTION=2\n");
+    ASSERT_EQ(nLastSlide, 5);
+    EXPECT_EQ(nCurSlide, 0);
+    EXPECT_TRUE(messages().empty());
+    struct Expected {
+        std::string name;
+        COLORREF color;
+    };
+    const Expected expected[] = {
+        {file() + "PIC1.BMP", 0xFFFFFF},
+        {file() + "A.BMP", 0},            // a relative directory is dropped; only digits count
+        {"\\PICS\\A.BMP", 0xFFFFFFFF},   // absolute: kept as written
+        {"/pics/b.bmp", 42},
+        {file(), 0xFFFFFF},               // no name at all, no colour: white
+        {file() + "C.BMP", 0xFFFFFF},
+    };
+    for (int i = 0; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(SlideList[i].szName, expected[i].name);
+        EXPECT_EQ(SlideList[i].crTransparent, expected[i].color);
+    }
+    EXPECT_EQ(SlideList[0].nEffect, 7);
+    EXPECT_EQ(SlideList[0].nGrain, 3);
+    // What is not a run of digits reads as the key's default, a minus sign included.
+    const SLIDEINFO& s1 = SlideList[1];
+    EXPECT_EQ(s1.nEffect, 1);
+    EXPECT_EQ(s1.xPos, 0);
+    EXPECT_EQ(s1.path.yEnd, 150);
+    EXPECT_EQ(SlideList[2].nGrain, 8);
+    EXPECT_EQ(SlideList[5].nDelay, 50);
+    EXPECT_EQ(SlideList[5].nSizeOption, SIZE_STRETCHED);
+    const SLIDEINFO& d = SlideList[4];
+    EXPECT_EQ(std::tuple(d.nSubGrain, d.bTransparent, d.nFileType, d.nPaletteOption, d.nSizeOption, d.nTimeInterval,
+                  d.bUsePath, d.path.xMid1, d.path.cxEnd),
+        std::tuple(8, 0, FILETYPE_DIB_FROM_FILE, 0, SIZE_OWN, 1000, 0, 50, 100));
+}
+
+TEST_F(SlideListTest, ListLengthFromNumFiles)
+{
+    struct Case {
+        const char* ini;
+        int last;
+        size_t messageCount;
+    };
+    const Case cases[] = {
+        {"", -1, 1},                                         // no file content: reported
+        {"[Last Information]\nNUMFILES=-1\n", -1, 0},       // an empty list
+        {"[Last Information]\nNUMFILES=-7\n", -1, 0},
+        {"[Last Information]\nNUMFILES=1000\n", 49, 0},     // at most 50 slides
+        {"[Last Information]\nNUMFILES=2\n[Last Information]\nNUMFILES=3\n", 2, 0},
+        {"[Other]\nNUMFILES=4\n", -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        openWith(c.ini);
+        EXPECT_EQ(nLastSlide, c.last);
+        EXPECT_EQ(nCurSlide, c.last < 0 ? -1 : 0);
+        EXPECT_EQ(messages().size(), c.messageCount);
+        if (c.messageCount) {
+            EXPECT_EQ(messages()[0], "Initialization file not found! '" + (dir / "PELTRANO.INI") + "'");
+        }
+    }
+}
+
+TEST_F(SlideListTest, SavedKeysInOrderAndRemovedSlidesDeleted)
+{
+    openWith("[Last Information]\nNUMFILES=2\n[SLIDE0]\nNAME=A.BMP\n[SLIDE1]\nNAME=B.BMP\n"
+             "[SLIDE2]\nNAME=C.BMP\n[SLIDE50]\nNAME=KEEP.BMP\n[Options]\nmine=1\n");
+    SlideList[0].crTransparent = 0x02FF00FF;
+    SlideList[0].nGrain = -1;
+    SlideList[0].path.xEnd = -3;
+    SlideList[1].szName = file() + std::string(300, 'n') + ".BMP"; // longer than any old buffer
+    nLastSlide = 1;                                              // the options dialog removed C
+    ASSERT_TRUE(SaveSlideList());
+
+    const std::vector<std::string> expected = {"NAME=" + file() + "A.BMP", "EFFECT=1", "GRAIN=-1", "SUBGRAIN=8",
+        "DELAY=50", "TRANSPARENT=0", "TCOLOR=50266367", "PALETTEOPTION=0", "X=0", "Y=0", "SIZEOPTION=1",
+        "FILETYPE=3", "TIMEINTERVAL=1000", "USEPATH=0", "BEZ0X=0", "BEZ0Y=0", "BEZ1X=50", "BEZ1Y=50", "BEZ2X=100",
+        "BEZ2Y=100", "BEZ3X=-3", "BEZ3Y=150", "STARTWIDTH=50", "STARTHEIGHT=50", "ENDWIDTH=100", "ENDHEIGHT=100"};
+    EXPECT_EQ(sectionLines("SLIDE0"), expected);
+    EXPECT_EQ(sectionLines("Last Information"), std::vector<std::string>{"NUMFILES=1"});
+    EXPECT_TRUE(sectionLines("SLIDE2").empty());
+    EXPECT_EQ(sectionLines("SLIDE50"), std::vector<std::string>{"NAME=KEEP.BMP"}) << "beyond the list: untouched";
+    EXPECT_EQ(sectionLines("Options"), std::vector<std::string>{"mine=1"});
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "PELTRANO.INI")
+        << "no staging copy is left behind";
+
+    // Loaded again, the list is the same.
+    const std::string longName = SlideList[1].szName;
+    openWith(std::string(std::istreambuf_iterator<char>(std::ifstream(dir / "PELTRANO.INI").rdbuf()), {}));
+    EXPECT_EQ(nLastSlide, 1);
+    EXPECT_EQ(SlideList[1].szName, longName);
+    EXPECT_EQ(SlideList[0].crTransparent, 0x02FF00FFu);
+    EXPECT_EQ(SlideList[0].path.xEnd, 150) << "a negative number reads back as the default";
+}
+
+TEST_F(SlideListTest, EmptyListSavedAndLoadedStaysEmpty)
+{
+    openWith("[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=A.BMP\n");
+    nLastSlide = -1;
+    nCurSlide = -1;
+    ASSERT_TRUE(SaveSlideList());
+    EXPECT_EQ(sectionLines("Last Information"), std::vector<std::string>{"NUMFILES=-1"});
+    EXPECT_TRUE(sectionLines("SLIDE0").empty());
+    openWith(std::string(std::istreambuf_iterator<char>(std::ifstream(dir / "PELTRANO.INI").rdbuf()), {}));
+    EXPECT_EQ(nLastSlide, -1);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SlideListTest, FailedSaveKeepsTheOldFileAndSaysSo)
+{
+    const std::string ini = "[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=A.BMP\n";
+    openWith(ini);
+    std::filesystem::permissions(dir / "PELTRANO.INI", std::filesystem::perms::owner_read);
+    nLastSlide = -1;
+    EXPECT_FALSE(SaveSlideList());
+    std::filesystem::permissions(dir / "PELTRANO.INI", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::stringstream text;
+    text << std::ifstream(dir / "PELTRANO.INI").rdbuf();
+    EXPECT_EQ(text.str(), ini);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "Cannot save the slide list in '" + (dir / "PELTRANO.INI") + "'!");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    nLastSlide = 0; // the window's own save at the end may fail the same way; the file stays
+}
+
+TEST_F(SlideListTest, FileTypeFromTheExtensionAndPicturesKeptInMemory)
+{
+    imagestest::Bmp bmp;
+    bmp.width = 4;
+    bmp.height = 2;
+    bmp.bitCount = 24;
+    bmp.bits = imagestest::counting(24);
+    const auto bytes = bmp.bytes();
+    std::ofstream(dir / "PIC.BMP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    openWith("[Last Information]\nNUMFILES=4\n"
+             "[SLIDE0]\nNAME=LOGO.WMF\nFILETYPE=2\n"
+             "[SLIDE1]\nNAME=logo.clp\nFILETYPE=3\n"
+             "[SLIDE2]\nNAME=PIC.BMP\nFILETYPE=2\n"
+             "[SLIDE3]\nNAME=GONE.BMP\nFILETYPE=2\n"
+             "[SLIDE4]\nNAME=PIC.BMP\nFILETYPE=3\n");
+    EXPECT_EQ(SlideList[0].nFileType, FILETYPE_METAFILE);
+    EXPECT_EQ(SlideList[1].nFileType, FILETYPE_METAFILE) << "extensions are compared in any case";
+    EXPECT_NE(hSlideDib[2], 0);
+    EXPECT_EQ(hSlideDib[3], 0);
+    EXPECT_EQ(SlideList[3].nFileType, FILETYPE_DIB_IN_MEMORY) << "the slide stays in the list";
+    EXPECT_EQ(hSlideDib[4], 0) << "read at every showing, not kept";
+    EXPECT_EQ(messages(), std::vector<std::string>{"File Not Found: '" + file() + "GONE.BMP'"});
+    FreeSlidePictures();
+    EXPECT_EQ(hSlideDib[2], 0);
+}
+
+} // namespace

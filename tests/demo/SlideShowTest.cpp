@@ -1,0 +1,248 @@
+// Showing slides: the title, the size and palette options, missing pictures, and the chain
+// of slide timer and WM_SHOWSLIDE that runs the show.
+#include "DemoTestSupport.h"
+
+#include "demo/SlideList.h"
+#include "demo/SlideShow.h"
+#include "engine/Pacing.h"
+#include "engine/TransStatus.h"
+#include "images/DibPalette.h"
+#include "tests/gdi/GdiTestSupport.h"
+#include "tests/images/ImagesTestSupport.h"
+#include "tools/metafile-writer/MetafileWriter.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace demotest;
+using namespace demo;
+
+namespace {
+
+// Pixel (x, y) of the test pictures: red x, green y, blue 77 (of x and y below 256).
+COLORREF pictureColor(int x, int y)
+{
+    return RGB(x % 256, y % 256, 77);
+}
+
+class SlideShowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        engine::SetPacingMode(engine::PACING_NONE, 0);
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        DeleteFilePalette();
+        images::DeletePicturePalette();
+    }
+    // A 24-bit bottom-up picture of pictureColor.
+    std::string writePicture(const std::string& name, int width, int height)
+    {
+        imagestest::Bmp bmp;
+        bmp.width = width;
+        bmp.height = height;
+        bmp.bitCount = 24;
+        const int stride = (width * 3 + 3) & ~3;
+        bmp.bits.assign(std::size_t(stride * height), 0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const COLORREF c = pictureColor(x, height - 1 - y);
+                std::uint8_t* p = &bmp.bits[std::size_t(y * stride + 3 * x)];
+                p[0] = GetBValue(c);
+                p[1] = GetGValue(c);
+                p[2] = GetRValue(c);
+            }
+        }
+        const auto bytes = bmp.bytes();
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return dir / name;
+    }
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : plt::backend::headlessBackend()->messageBoxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+    std::string title() const
+    {
+        char text[512] = {};
+        GetWindowText(main, text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(SlideShowTest, TitleNamesTheFileOfTheCurrentSlide)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"C:\\PICS\\PICTURE.BMP", "Peltrano Demo 108 Transition Effects (PICTURE.BMP)"},
+        {"/home/me/pictures/sea.bmp", "Peltrano Demo 108 Transition Effects (sea.bmp)"},
+        {"D:LOGO.WMF", "Peltrano Demo 108 Transition Effects (LOGO.WMF)"},
+        {"PLAIN", "Peltrano Demo 108 Transition Effects (PLAIN)"},
+    };
+    nLastSlide = 0;
+    nCurSlide = 0;
+    for (const auto& [name, expected] : cases) {
+        SlideList[0].szName = name;
+        SetSlideTitle(main);
+        EXPECT_EQ(title(), expected);
+    }
+    nCurSlide = -1;
+    SetWindowText(main, "kept");
+    SetSlideTitle(main);
+    EXPECT_EQ(title(), "kept");
+    nLastSlide = -1;
+}
+
+TEST_F(SlideShowTest, SizeOptionsOfAPictureLargerThanTheClientArea)
+{
+    const std::string picture = writePicture("BIG.BMP", 800, 600);
+    struct Case {
+        int sizeOption;
+        int shownWidth, shownHeight; // of the part drawn on a target larger than the picture
+    };
+    for (const Case c : {Case{0, 640, 480}, Case{1, 800, 600}, Case{2, 640, 480}, Case{7, 640, 480}}) {
+        SCOPED_TRACE(c.sizeOption);
+        gditest::MemoryDc target(1000, 700, false);
+        PatBlt(target.dc, 0, 0, 1000, 700, WHITENESS);
+        EXPECT_EQ(ShowBitmapFile(picture.c_str(), target.dc, 0, c.sizeOption, 0, 0, 640, 480, 0, 0, 1, 50, 0, 0, 27,
+                      FALSE, 0, 0),
+            0);
+        EXPECT_EQ(GetPixel(target.dc, c.shownWidth - 1, c.shownHeight - 1) == RGB(255, 255, 255), false);
+        EXPECT_EQ(GetPixel(target.dc, c.shownWidth, 10), RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(target.dc, 10, c.shownHeight), RGB(255, 255, 255));
+        if (c.sizeOption == 2) // scaled down, by the DC's default stretch mode (AND of the pixels)
+            EXPECT_EQ(GetPixel(target.dc, 639, 479), pictureColor(798, 598) & pictureColor(799, 599));
+        else
+            EXPECT_EQ(GetPixel(target.dc, c.shownWidth - 1, c.shownHeight - 1),
+                pictureColor(c.shownWidth - 1, c.shownHeight - 1));
+    }
+    DeleteFilePalette(); // kept for the screen until the next picture replaces it
+    gditest::expectNoLiveObjects();
+}
+
+TEST_F(SlideShowTest, MissingPicturesAreReportedAndTheShowGoesOn)
+{
+    writePicture("A.BMP", 40, 30);
+    TearDown();
+    dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=1\n[SLIDE0]\nNAME=A.BMP\nDELAY=0\n"
+                              "[SLIDE1]\nNAME=GONE.BMP\nDELAY=0\n");
+    open(800, 600);
+    engine::SetPacingMode(engine::PACING_NONE, 0);
+    SetActiveWindow(main);
+    EXPECT_EQ(ShowCurrentSlide(), 1);
+    HDC hdc = GetDC(main);
+    EXPECT_EQ(GetPixel(hdc, 39, 29), pictureColor(39, 29));
+    ReleaseDC(main, hdc);
+    nCurSlide = 1;
+    EXPECT_EQ(ShowCurrentSlide(), 1) << "a file error leaves the status of the last transition";
+    EXPECT_EQ(messages(), std::vector<std::string>{"File Not Found! '" + (dir / "GONE.BMP") + "'"});
+    EXPECT_EQ(title(), "Peltrano Demo 108 Transition Effects (GONE.BMP)");
+}
+
+TEST_F(SlideShowTest, TimerChainAdvancesWrapsAndPausesForAMenu)
+{
+    writePicture("A.BMP", 40, 30);
+    writePicture("B.BMP", 20, 10);
+    TearDown();
+    dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=1\n[SLIDE0]\nNAME=A.BMP\nDELAY=0\nTIMEINTERVAL=60\n"
+                              "[SLIDE1]\nNAME=B.BMP\nDELAY=0\nTIMEINTERVAL=60\n");
+    open(800, 600);
+    engine::SetPacingMode(engine::PACING_NONE, 0);
+    SetActiveWindow(main);
+    std::vector<std::string> titles{title()};
+    for (int i = 0; i < 200 && titles.size() < 4; ++i) {
+        pump(std::chrono::milliseconds(5));
+        if (titles.back() != title())
+            titles.push_back(title());
+    }
+    ASSERT_GE(titles.size(), 4u);
+    EXPECT_EQ(titles[0], "Peltrano Demo");
+    EXPECT_EQ(titles[1], "Peltrano Demo 108 Transition Effects (A.BMP)");
+    EXPECT_EQ(titles[2], "Peltrano Demo 108 Transition Effects (B.BMP)");
+    EXPECT_EQ(titles[3], "Peltrano Demo 108 Transition Effects (A.BMP)") << "wraps after the last slide";
+
+    SendMessage(main, WM_INITMENU, WPARAM(GetMenu(main)), 0L);
+    pump(std::chrono::milliseconds(50));
+    const int paused = nCurSlide;
+    pump(std::chrono::milliseconds(50));
+    EXPECT_EQ(nCurSlide, paused) << "an opened menu pauses the show for good";
+
+    SendMessage(main, WM_COMMAND, resources::IDM_RUNFROMTOP, 0L);
+    pump(std::chrono::milliseconds(1));
+    EXPECT_EQ(title(), "Peltrano Demo 108 Transition Effects (A.BMP)");
+    SendMessage(main, WM_INITMENU, WPARAM(GetMenu(main)), 0L);
+}
+
+TEST_F(SlideShowTest, MetafileSlidesCoverTheClientAreaFromTheirPosition)
+{
+    plt::metafile::MetafileWriter w;
+    w.selectObject(w.createBrushIndirect(LOGBRUSH{BS_SOLID, RGB(0, 0, 255), 0}));
+    w.rectangle(0, 0, 20, 20); // the rest of the picture is left to the transparent colour
+    const auto bytes = w.standard();
+    std::ofstream(dir / "Logo.wmf", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    TearDown();
+    dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=Logo.wmf\nX=100\nDELAY=0\n"
+                              "TRANSPARENT=1\nTCOLOR=65280\n");
+    open(800, 600);
+    engine::SetPacingMode(engine::PACING_NONE, 0);
+    ASSERT_EQ(SlideList[0].nFileType, FILETYPE_METAFILE);
+    HDC hdc = GetDC(main);
+    PatBlt(hdc, 0, 0, 800, 600, BLACKNESS);
+    ShowSlide(main, hdc, 0, 0);
+    EXPECT_EQ(GetPixel(hdc, 99, 5), RGB(0, 0, 0)) << "left of the slide's position";
+    EXPECT_EQ(GetPixel(hdc, 105, 5), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(hdc, 150, 50), RGB(0, 0, 0)) << "unpainted parts are see-through";
+    ReleaseDC(main, hdc);
+    EXPECT_EQ(SlideList[0].szName, dir / "Logo.wmf") << "the name keeps its case";
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(plt::gdi::liveObjects(plt::ObjectKind::MetaFile), 0u);
+}
+
+TEST_F(SlideShowTest, PaletteOptionsOnThePaletteDisplay)
+{
+    TearDown();
+    plt::gdi::DisplayConfig config;
+    config.kind = plt::gdi::DisplayKind::Palette256;
+    config.width = 800;
+    config.height = 600;
+    plt::gdi::resetGdi(config);
+    plt::user::useHeadlessBackend();
+    plt::user::resetUser();
+    plt::user::clearResources();
+    plt::user::registerResources(0, resources::pltdemoResources());
+    demo::program() = demo::ProgramState{};
+    demo::program().programDirectory = dir.path().string() + "/";
+    main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
+    engine::SetPacingMode(engine::PACING_NONE, 0);
+
+    // An 8-bit picture of colours no static entry has.
+    imagestest::Bmp bmp;
+    bmp.width = 4;
+    bmp.height = 1;
+    bmp.clrUsed = 4;
+    bmp.table = {10, 20, 30, 0, 11, 21, 31, 0, 12, 22, 32, 0, 13, 23, 33, 0};
+    bmp.bits = {0, 1, 2, 3};
+    const auto bytes = bmp.bytes();
+    std::ofstream(dir / "P8.BMP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string picture = dir / "P8.BMP";
+
+    HDC hdc = GetDC(main);
+    PALETTEENTRY hardware[256];
+    // Universal: the cube is what the hardware shows.
+    ASSERT_EQ(ShowBitmapFile(picture.c_str(), hdc, 2, 1, 0, 0, 640, 480, 0, 0, 1, 50, 0, 0, 27, FALSE, 0, 0), 0);
+    GetSystemPaletteEntries(hdc, 0, 256, hardware);
+    EXPECT_EQ(std::tuple(hardware[10].peRed, hardware[10].peGreen, hardware[10].peBlue), std::tuple(0, 127, 0));
+    EXPECT_EQ(std::tuple(hardware[245].peRed, hardware[245].peGreen, hardware[245].peBlue), std::tuple(168, 20, 104));
+    // The file's palette: its colours are in the hardware and on the screen exactly.
+    ASSERT_EQ(ShowBitmapFile(picture.c_str(), hdc, 1, 1, 0, 0, 640, 480, 0, 0, 1, 50, 0, 0, 27, FALSE, 0, 0), 0);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(GetPixel(hdc, x, 0), RGB(30 + x, 20 + x, 10 + x)) << x;
+    ReleaseDC(main, hdc);
+}
+
+} // namespace

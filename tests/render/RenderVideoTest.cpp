@@ -1,0 +1,114 @@
+// Animations through ffmpeg: the frame count and the duration follow the steps' delays at
+// the chosen frame rate, frames closer than a frame's time merge, odd sizes are padded for
+// the video codecs, and the last frame is the final screen. ffprobe reads the files back.
+#include "RenderTestSupport.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace rendertest;
+
+namespace {
+
+struct Probe {
+    long frames = 0;
+    double seconds = 0;
+    int width = 0;
+    int height = 0;
+};
+
+std::optional<Probe> probe(const std::string& file)
+{
+    const auto out = runProgram({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+        "stream=nb_read_frames,width,height:format=duration", "-of", "default=noprint_wrappers=1", file});
+    if (!out)
+        return std::nullopt;
+    std::map<std::string, std::string> values;
+    std::istringstream lines(*out);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            values[line.substr(0, eq)] = line.substr(eq + 1);
+    Probe p;
+    p.frames = std::stol(values["nb_read_frames"]);
+    p.seconds = std::stod(values["duration"]);
+    p.width = std::stoi(values["width"]);
+    p.height = std::stoi(values["height"]);
+    return p;
+}
+
+struct VideoCase {
+    const char* name;
+    int width;
+    int height;
+    int delay;
+    int fps;
+    long frames;    // output frames
+    double seconds;
+    int codedWidth; // after padding to even sides
+    int codedHeight;
+};
+
+std::ostream& operator<<(std::ostream& os, const VideoCase& c) { return os << c.name; }
+
+class Videos : public RenderTest, public ::testing::WithParamInterface<VideoCase> {
+protected:
+    void SetUp() override
+    {
+        if (!programInstalled("ffmpeg") || !programInstalled("ffprobe"))
+            GTEST_SKIP() << "ffmpeg is not installed here";
+    }
+};
+
+// Effect 3 with grain 10 on a picture 40 wide: four bands and the empty one, five steps.
+TEST_P(Videos, FramesAndDurationFollowTheDelays)
+{
+    const VideoCase c = GetParam();
+    const std::uint32_t colors[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const Image to = Image::filled(c.width, c.height, [&](int x, int y) { return colors[(x / 5 + y / 5) % 4]; });
+    const std::string file = dir / c.name;
+    const RunResult r = run({"--from-color", "000000", "--to", picture("to.bmp", to), "--effect", "3", "--grain", "10",
+        "--delay", std::to_string(c.delay), "--out", file, "--fps", std::to_string(c.fps)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> files = {c.name, "to.bmp"};
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(listFolder(dir / ""), files);
+    const auto p = probe(file);
+    ASSERT_TRUE(p) << "ffprobe cannot read " << c.name;
+    EXPECT_EQ(p->frames, c.frames);
+    EXPECT_NEAR(p->seconds, c.seconds, 0.011);
+    EXPECT_EQ(p->width, c.codedWidth);
+    EXPECT_EQ(p->height, c.codedHeight);
+
+    if (std::string(c.name).ends_with(".gif")) {
+        // Five colours fit the palette exactly: the last frame is the picture itself.
+        const std::string last = dir / "last.png";
+        ASSERT_TRUE(runProgram({"ffmpeg", "-v", "error", "-i", file, "-update", "1", "-y", last}));
+        const auto image = readPng(last);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(sameImage(*image, to));
+    }
+}
+
+const VideoCase kVideoCases[] = {
+    // 100 ms steps at 10 fps: one frame each; the screen before has no time of its own.
+    {"wipe.gif", 40, 30, 100, 10, 5, 0.5, 40, 30},
+    {"wipe.mp4", 40, 30, 100, 10, 5, 0.5, 40, 30},
+    // 150 ms steps at 20 fps: three frames each.
+    {"slow.mp4", 40, 30, 150, 20, 15, 0.75, 40, 30},
+    // 20 ms steps at 10 fps: all five steps merge into one frame, the final screen.
+    {"fast.gif", 40, 30, 20, 10, 1, 0.1, 40, 30},
+    // Odd sides: the video gets a padding line and column, the GIF keeps its size.
+    {"odd.mp4", 41, 31, 100, 10, 5, 0.5, 42, 32},
+    {"odd.webm", 41, 31, 100, 10, 5, 0.5, 42, 32},
+    {"odd.gif", 41, 31, 100, 10, 5, 0.5, 41, 31},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, Videos, ::testing::ValuesIn(kVideoCases),
+    [](const auto& param) {
+        std::string name = param.param.name;
+        std::replace(name.begin(), name.end(), '.', '_');
+        return name;
+    });
+
+} // namespace
