@@ -3,6 +3,7 @@
 // through the engine with --no-png (each frame is read off the screen, frames.csv written);
 // ffmpeg decodes the same two BMP files and runs its xfade filter on one thread, writing
 // raw frames to /dev/null. The ratio is ffmpeg's time over ours: how many times faster.
+#include "BenchBmp.h"
 #include "RatioReport.h"
 
 #include "render/RenderMain.h"
@@ -27,31 +28,11 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-void put(std::string& out, std::uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(char(v >> (8 * i)));
-}
-
 // A 24-bit BMP of noise: neither side can take a shortcut on flat colour.
 void writeNoiseBmp(const std::filesystem::path& path, unsigned seed)
 {
-    const std::uint32_t stride = kWidth * 3; // 1920 * 3 is a multiple of 4
-    std::string file;
-    put(file, 0x4D42, 2);
-    put(file, 54 + stride * kHeight, 4);
-    put(file, 0, 4);
-    put(file, 54, 4);
-    for (std::uint32_t v : {40u, std::uint32_t(kWidth), std::uint32_t(kHeight)})
-        put(file, v, 4);
-    put(file, 1, 2);
-    put(file, 24, 2);
-    for (int i = 0; i < 6; ++i)
-        put(file, 0, 4);
     std::mt19937 rng(seed);
-    for (std::uint32_t i = 0; i < stride * kHeight; ++i)
-        file.push_back(char(rng()));
-    std::ofstream(path, std::ios::binary) << file;
+    bench::writeBmp24(path.string(), kWidth, kHeight, [&](std::uint32_t) { return rng(); });
 }
 
 struct Pictures {

@@ -59,7 +59,7 @@ inline LPCSTR MAKEINTRESOURCE(int id)
 {
     return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(id)));
 }
-constexpr bool IS_INTRESOURCE(const void* p) { return reinterpret_cast<std::uintptr_t>(p) < 0x10000; }
+inline bool IS_INTRESOURCE(const void* p) { return reinterpret_cast<std::uintptr_t>(p) < 0x10000; }
 
 inline LPCSTR const RT_CURSOR = MAKEINTRESOURCE(1);
 inline LPCSTR const RT_ICON = MAKEINTRESOURCE(3);

@@ -34,9 +34,11 @@ struct MotionPath {
 struct SlideSettings {
     std::string name;       // a bare file name: the program finds it in its own directory
     int effect = 1;
-    int grain = -1;         // -1: the effect's default
-    int subGrain = -1;
-    int delay = -1;         // ms between steps; -1: the effect's default
+    // The reader takes only digits, so "-1" (the effect's default) would read back as the
+    // key's default: every slide names its numbers.
+    int grain = 8;
+    int subGrain = 8;
+    int delay = 50;         // ms between steps
     bool transparent = false;
     COLORREF transparentColor = 0;
     SlidePalette palette = SlidePalette::Near;

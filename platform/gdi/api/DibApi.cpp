@@ -323,14 +323,18 @@ int StretchDIBits(HDC hdc, int x, int y, int cx, int cy, int xs, int ys, int cxs
             return 0;
         if (cx == 0 || cy == 0 || cxs == 0 || cys == 0 || !saneCoordinates({x, y, cx, cy, xs, ys, cxs, cys}))
             return 0;
+        // The target rectangle is logical, its extents too: under a scaling mapping the
+        // picture covers what the rectangle covers on the device.
         const int dxo = dc->toDeviceX(x);
         const int dyo = dc->toDeviceY(y);
-        if (!saneCoordinates({dxo, dyo}))
+        const int dcx = dc->toDeviceX(x + cx) - dxo;
+        const int dcy = dc->toDeviceY(y + cy) - dyo;
+        if (!saneCoordinates({dxo, dyo, dcx, dcy}) || dcx == 0 || dcy == 0)
             return 0;
 
         const std::uint8_t rop3 = rop3Of(rop);
         if (!ropUsesSource(rop3)) {
-            plt::gdi::Rect r = coveredRect({dxo, cx}, {dyo, cy});
+            plt::gdi::Rect r = coveredRect({dxo, dcx}, {dyo, dcy});
             return bitBltDevice(g, *dc, r, nullptr, 0, 0, rop3) ? d.height : 0;
         }
 
@@ -355,14 +359,14 @@ int StretchDIBits(HDC hdc, int x, int y, int cx, int cy, int xs, int ys, int cxs
         const Span srcY{sy.origin - area.top, sy.extent};
 
         bool drawn;
-        if (cx == cxs && cy == cys) {
+        if (dcx == cxs && dcy == cys) {
             // Unscaled (mirrored or not the same way on both sides): a plain blit.
-            const plt::gdi::Rect r = coveredRect({dxo, cx}, {dyo, cy});
-            const int bsx = cx > 0 ? srcX.origin : srcX.origin + cx + 1;
-            const int bsy = cy > 0 ? srcY.origin : srcY.origin + cy + 1;
+            const plt::gdi::Rect r = coveredRect({dxo, dcx}, {dyo, dcy});
+            const int bsx = dcx > 0 ? srcX.origin : srcX.origin + dcx + 1;
+            const int bsy = dcy > 0 ? srcY.origin : srcY.origin + dcy + 1;
             drawn = bitBltDevice(g, *dc, r, &source, bsx, bsy, rop3);
         } else {
-            drawn = stretchBltDevice(g, *dc, {dxo, cx}, {dyo, cy}, source, srcX, srcY, rop3, dc->state().stretchMode);
+            drawn = stretchBltDevice(g, *dc, {dxo, dcx}, {dyo, dcy}, source, srcX, srcY, rop3, dc->state().stretchMode);
         }
         return drawn ? area.height() : 0;
     });

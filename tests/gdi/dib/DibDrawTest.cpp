@@ -207,6 +207,19 @@ TEST_P(DibDraw, StretchDIBitsMatchesStretchBltOfTheSamePicture)
         EXPECT_NE(drawn, 0);
         EXPECT_EQ(firstDifference(actual.surface(), expected.surface()), "");
     }
+
+    // Under a scaling mapping the target's extents are logical too, as StretchBlt's are.
+    Canvas expected(screen, 40, 30, palette);
+    Canvas actual(screen, 40, 30, palette);
+    for (const Canvas* c : {&expected, &actual}) {
+        fillBackground(*c);
+        SetMapMode(c->dc, MM_ANISOTROPIC);
+        SetWindowExt(c->dc, 2, 3);
+        SetViewportExt(c->dc, 3, 2);
+    }
+    ASSERT_TRUE(StretchBlt(expected.dc, 2, 3, 20, 30, source.dc, 0, 0, kW, kH, SRCCOPY));
+    EXPECT_NE(StretchDIBits(actual.dc, 2, 3, 20, 30, 0, 0, kW, kH, d.bits.data(), d.bmi(), DIB_RGB_COLORS, SRCCOPY), 0);
+    EXPECT_EQ(firstDifference(actual.surface(), expected.surface()), "");
 }
 
 TEST_P(DibDraw, TopDownDibsCountTheSourceLikeStretchBlt)
