@@ -99,7 +99,13 @@ WORD WaitDelay()
 
 WORD CheckAbort() { return inputEndsTransition() ? stopped() : 0; }
 
-WORD NoWait() { return 0; }
+WORD NoWait()
+{
+    if (!pacing.stopRequest)
+        return 0;
+    pacing.stopRequest = false;
+    return stopped();
+}
 
 } // namespace
 
@@ -147,6 +153,15 @@ void BeginPacing(int nDelay, WORD wAbortKey)
         pacing.period = nDelay;
     }
     pacing.abortKey = wAbortKey;
+    pacing.stopRequest = false; // a request made before this transition does not end it
+}
+
+void SetStepDelay(int nDelay, WORD wAbortKey)
+{
+    if (pacing.mode == PACING_TIMER)
+        pacing.period = nDelay < 1 ? 1 : nDelay;
+    else
+        BeginPacing(nDelay, wAbortKey);
 }
 
 WORD FrameStep()

@@ -2,7 +2,8 @@
 // message or the program's Stop command ends a transition.
 //
 // Modes: 0 polls the millisecond clock, 1 waits for a multimedia-timer event while
-// dispatching the timer window's messages, 2 does not wait at all. Every effect routine calls
+// dispatching the timer window's messages, 2 does not wait at all (a stop request still ends
+// the transition at the next step). Every effect routine calls
 // FrameStep() once per step and returns at once when it answers nonzero.
 #pragma once
 
@@ -19,6 +20,9 @@ constexpr WORD ABORT_ANY_INPUT = 0xFFFF;
 
 void SetPacingMode(int nMode, HWND hwndTimer);
 void BeginPacing(int nDelay, WORD wAbortKey);
+// A new delay for the next steps of the running transition. The timer mode keeps its timer
+// resolution and only waits longer or shorter (at least 1 ms); the other modes begin again.
+void SetStepDelay(int nDelay, WORD wAbortKey);
 // 0: go on with the next step; nonzero: end the transition now.
 WORD FrameStep();
 void EndPacing();

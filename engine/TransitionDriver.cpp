@@ -5,6 +5,7 @@
 #include "engine/CanvasHelpers.h"
 #include "engine/EffectCall.h"
 #include "engine/EffectCatalogue.h"
+#include "engine/Motion.h"
 #include "engine/Pacing.h"
 #include "engine/TransInfo.h"
 #include "engine/TransStatus.h"
@@ -188,6 +189,7 @@ WORD PlayTransition(TRANSINFO r)
     }
 
     // 4, 5. The motion's source origin, and the motion's preparation.
+    const int xSrcMotion = r.xSrc, ySrcMotion = r.ySrc;
     Preparation p;
     if (r.hMotion)
         prepareMotion(r, p);
@@ -333,11 +335,33 @@ WORD PlayTransition(TRANSINFO r)
         SetBkMode(r.hdcDest, p.savedBkMode);
     }
 
-    // 16. The motion, when armed (it moves the picture the effect revealed).
+    // 16. The motion, when armed (it moves the picture the effect revealed). The snapshot
+    // holds the motion background selected, so it closes first.
     if (p.motionArmed) {
         CloseCanvas(&p.snapshot);
-        if (p.motionBackgroundOwned)
-            DeleteObject(p.motionBackground);
+        HBITMAP background = p.motionBackground;
+        if (TRANSSTATUS == TS_RUNNING) {
+            MotionRequest m;
+            m.hdcDest = r.hdcDest;
+            m.hdcSrc = source;
+            m.hbmPicture = p.startPicture ? p.startPictureReplaced : 0;
+            m.phbmMask = &p.hbmMask;
+            m.hbmBackground = p.motionBackground;
+            m.bTransparent = fadeTransparent || p.driverTransparency || r.bTransparent;
+            m.crTransparent = r.crTransparent;
+            m.xDest = r.xDest;
+            m.yDest = r.yDest;
+            m.cxDest = r.cxDest;
+            m.cyDest = r.cyDest;
+            m.xSrc = xSrcMotion;
+            m.ySrc = ySrcMotion;
+            m.wAbortKey = r.wAbortKey;
+            m.hMotion = r.hMotion;
+            background = RunMotion(m);
+        }
+        // A move to a new size replaced the given background by one the motion made.
+        if (p.motionBackgroundOwned || background != p.motionBackground)
+            DeleteObject(background);
     }
 
     // 17-22. Release everything in order.

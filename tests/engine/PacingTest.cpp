@@ -127,4 +127,32 @@ TEST_F(PacingTest, NoWaitModeAndTheObserver)
     SetFrameTarget(0);
 }
 
+TEST_F(PacingTest, AStepDelayInTheTimerModeOnlyChangesTheWait)
+{
+    SetPacingMode(PACING_TIMER, window);
+    CountingObserver observer;
+    SetFrameObserver(&observer);
+    BeginPacing(5, 27);
+    for (auto [asked, waited] : {std::pair{0, 1}, std::pair{-4, 1}, std::pair{3, 3}}) {
+        SetStepDelay(asked, 27);
+        EXPECT_EQ(FrameStep(), 0);
+        EXPECT_EQ(observer.delay, waited) << asked;
+    }
+    EndPacing();
+}
+
+TEST_F(PacingTest, AStopRequestEndsTheNextStepInTheNoWaitMode)
+{
+    BeginPacing(0, 27);
+    TRANSSTATUS = TS_RUNNING;
+    StopTransition();
+    EXPECT_NE(FrameStep(), 0);
+    EXPECT_EQ(TRANSSTATUS, TS_STOPPED);
+    EXPECT_EQ(FrameStep(), 0) << "one request ends one transition";
+    StopTransition();
+    BeginPacing(0, 27);
+    EXPECT_EQ(FrameStep(), 0) << "a request before the transition began does not end it";
+    TRANSSTATUS = TS_RUNNING;
+}
+
 } // namespace
