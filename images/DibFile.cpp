@@ -181,8 +181,7 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
     if (auto* bytes = static_cast<BYTE*>(GlobalLock(block))) {
         // A file that ends early leaves the rest of the bits zero.
         const LONG here = _llseek(hFile, 0, 1);
-        const LONG end = _llseek(hFile, 0, 2);
-        _llseek(hFile, here, 0);
+        const LONG end = FileLength(hFile);
         const DWORD present = here < 0 || end < here ? 0 : std::min<DWORD>(DWORD(end - here), header.biSizeImage);
         if (ReadHuge(hFile, bytes + bitsAt, present) != present)
             std::memset(bytes + bitsAt, 0, present);
@@ -243,6 +242,16 @@ int DibBitsToBitmap(HDC hdc, HBITMAP hbm, UINT cLines, HGLOBAL hDib, UINT wUsage
     const int lines = bitsAt > blockBytes ? 0 : SetDIBits(hdc, hbm, 0, cLines, bytes + bitsAt, info, wUsage);
     GlobalUnlock(hDib);
     return lines;
+}
+
+LONG FileLength(HFILE hFile)
+{
+    const LONG here = _llseek(hFile, 0, 1);
+    if (here < 0)
+        return -1;
+    const LONG end = _llseek(hFile, 0, 2);
+    _llseek(hFile, here, 0);
+    return end;
 }
 
 DWORD ReadHuge(HFILE hFile, void* lpBuffer, DWORD dwCount)

@@ -42,5 +42,7 @@ void GetDibFileHeader(const char* path, BITMAPINFOHEADER* pbi);
 int DibBitsToBitmap(HDC hdc, HBITMAP hbm, UINT cLines, HGLOBAL hDib, UINT wUsage);
 // Reads `dwCount` bytes in pieces of at most 32768; dwCount when all came, else 0.
 DWORD ReadHuge(HFILE hFile, void* lpBuffer, DWORD dwCount);
+// The length of the open file in bytes, its position kept; -1 for a bad handle.
+LONG FileLength(HFILE hFile);
 
 } // namespace images

@@ -37,9 +37,7 @@ bool ReadAt(HFILE hFile, LONG offset, void* buffer, DWORD count)
 // read that would follow would come back short all the same.
 bool FileHolds(HFILE hFile, DWORD offset, DWORD count)
 {
-    const LONG here = _llseek(hFile, 0, 1);
-    const LONG size = _llseek(hFile, 0, 2);
-    _llseek(hFile, here, 0);
+    const LONG size = FileLength(hFile);
     return size >= 0 && std::uint64_t(offset) + count <= std::uint64_t(size);
 }
 

@@ -1,5 +1,7 @@
 #include "render/RenderOptions.h"
 
+#include "images/FileExtension.h"
+
 #include "platform/gdi/Gdi.h"
 #include "render/EffectNames.h"
 
@@ -68,31 +70,19 @@ std::optional<ScreenSize> parseSize(std::string_view s)
     return ScreenSize{*w, *h};
 }
 
-std::string lowerCase(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
 // The kind of output the name asks for: a picture or an animation by its extension, else a
-// folder.
+// folder (also for a name that is all extension, such as ".png").
 OutputKind outputKindOf(std::string_view name)
 {
-    const auto slash = name.find_last_of('/');
-    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    const auto dot = last.find_last_of('.');
-    if (dot == std::string_view::npos || dot == 0)
+    const std::string_view extension = images::FileExtension(name);
+    const std::string_view stem = name.substr(0, name.size() - extension.size());
+    if (extension.empty() || stem.empty() || stem.back() == '/' || stem.back() == '\\')
         return OutputKind::Folder;
-    const std::string extension = lowerCase(last.substr(dot));
-    if (extension == ".png")
-        return OutputKind::Png;
-    if (extension == ".gif")
-        return OutputKind::Gif;
-    if (extension == ".mp4")
-        return OutputKind::Mp4;
-    if (extension == ".webm")
-        return OutputKind::Webm;
+    const std::pair<const char*, OutputKind> kinds[] = {
+        {".png", OutputKind::Png}, {".gif", OutputKind::Gif}, {".mp4", OutputKind::Mp4}, {".webm", OutputKind::Webm}};
+    for (const auto& [known, kind] : kinds)
+        if (images::HasExtension(name, known))
+            return kind;
     return OutputKind::Folder;
 }
 

@@ -57,21 +57,7 @@ private:
     EffectRoutine old_;
 };
 
-class DriverTest : public EngineTest {
-protected:
-    TRANSINFO request(int effect, HDC source)
-    {
-        TRANSINFO r;
-        r.hdcDest = dc;
-        r.xDest = 10;
-        r.yDest = 20;
-        r.cxDest = 40;
-        r.cyDest = 30;
-        r.hdcSrc = source;
-        r.nEffect = std::int16_t(effect);
-        return r;
-    }
-};
+class DriverTest : public EngineTest {};
 
 TEST_F(DriverTest, EmptyTargetsDoNothingAndReportSuccess)
 {

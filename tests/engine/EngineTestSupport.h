@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Pacing.h"
+#include "engine/TransInfo.h"
 #include "engine/TransStatus.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/kernel/LocalMemory.h"
@@ -65,6 +66,21 @@ protected:
         EXPECT_EQ(plt::kernel::liveLocalBlocks(), 0u);
         plt::user::resetUser();
     }
+    // A request for a 40 x 30 picture at (10, 20) on the test window.
+    engine::TRANSINFO request(int effect, HDC source, HGLOBAL motion = 0) const
+    {
+        engine::TRANSINFO r;
+        r.hdcDest = dc;
+        r.xDest = 10;
+        r.yDest = 20;
+        r.cxDest = 40;
+        r.cyDest = 30;
+        r.hdcSrc = source;
+        r.nEffect = std::int16_t(effect);
+        r.hMotion = motion;
+        return r;
+    }
+
     HWND window = 0;
     HDC dc = 0;
 };

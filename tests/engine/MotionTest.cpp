@@ -94,20 +94,8 @@ protected:
             for (int x = 0; x < width; ++x)
                 SetPixel(dc, x, y, patternAt(x, y));
     }
-    // A 40 x 30 red picture, at (10, 20) on the window once the transition is done.
-    TRANSINFO request(HDC source, HGLOBAL motion)
-    {
-        TRANSINFO r;
-        r.hdcDest = dc;
-        r.xDest = 10;
-        r.yDest = 20;
-        r.cxDest = 40;
-        r.cyDest = 30;
-        r.hdcSrc = source;
-        r.nEffect = 0;
-        r.hMotion = motion;
-        return r;
-    }
+    // The effect-0 request of the fixture: the 40 x 30 red picture lands at (10, 20).
+    TRANSINFO request(HDC source, HGLOBAL motion) const { return EngineTest::request(0, source, motion); }
     static HGLOBAL positions(int type, std::initializer_list<std::vector<int>> entries)
     {
         const HGLOBAL block = path::AllocMotion(type, 0, int(entries.size()));
