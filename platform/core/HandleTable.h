@@ -8,6 +8,7 @@
 // - the table owns its objects; live() counts them.
 #pragma once
 
+#include "platform/core/CreationFaults.h"
 #include "platform/core/ObjectKind.h"
 
 #include <cstdint>
@@ -22,9 +23,12 @@ class HandleTable {
 public:
     static constexpr unsigned kMaxSlots = 4095;
 
-    // Returns 0 when all slots are taken; the object is then destroyed.
+    // Returns 0 when all slots are taken, or when a test makes this creation fail
+    // (CreationFaults.h); the object is then destroyed.
     std::uint16_t insert(std::unique_ptr<T> object)
     {
+        if (creationFails())
+            return 0;
         std::uint16_t slot = 0;
         if (slots_.size() <= kMaxSlots) {
             if (slots_.empty())

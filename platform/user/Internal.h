@@ -1,5 +1,6 @@
-// The core's own calls between its files: window making and destroying, message sending,
-// painting and presenting, the message pump, and the procedures of the system classes.
+// The core's own calls between its files: window making and destroying, the window tree,
+// message sending, painting and presenting, the message pump, and the procedures of the
+// system classes.
 // Nothing outside platform/user (and its backends) includes this.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include "platform/user/User.h"
 #include "platform/user/UserState.h"
 
+#include <optional>
 #include <string>
 
 namespace plt::user {
@@ -37,21 +39,52 @@ struct CreateParams {
 };
 HWND createWindow(const CreateParams& params);
 bool destroyWindow(HWND hwnd);
-// Window rectangle from the client rectangle and back, for a style and menu.
-RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu);
 // Moves/resizes in the core (rect in the parent's client or screen coordinates), resizing the
 // framebuffer and its DCs and sending WM_MOVE/WM_SIZE. notifyBackend false when the backend
 // itself reported the change.
 void setWindowRect(HWND hwnd, const RECT& rect, bool repaint, bool notifyBackend);
+// Activates the top-level window that `hwnd` belongs to (0: none); nothing when it is active.
 void setActive(HWND hwnd, bool notifyBackend);
 void setFocusTo(HWND hwnd, bool notifyBackend);
 bool showWindowCore(HWND hwnd, int command);
+// Enables or disables the window (WM_ENABLE; a disabled window loses the focus). True when
+// it was disabled before; false for a bad handle.
+bool enableWindowCore(HWND hwnd, bool enable);
 // The window procedure of `hwnd`, called directly.
 LRESULT sendMessageCore(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_COMMAND to the parent of a control: sent, or posted for what the user did (so a
 // dialog procedure never runs inside the window system's event handling).
 void notifyParent(HWND control, WORD code, bool post = false);
 void setWindowTextCore(Window& w, const std::string& text);
+
+// ---- the window tree
+// Whether `hwnd` is a child, grandchild ... of `ancestor` (owned windows are not).
+bool isDescendant(HWND ancestor, HWND hwnd);
+// Whether the window and every parent up to its top-level window are visible.
+bool isShownWithParents(HWND hwnd);
+// The window in a GW_* relation to `hwnd`: its owner, first child, or a sibling in creation
+// order (the Z order); 0 when there is none.
+HWND relatedWindow(HWND hwnd, UINT relation);
+// The screen position of a window's client origin.
+POINT clientOrigin(HWND hwnd);
+// The first top-level window (not being destroyed) of the class (upper-case key) and with
+// the title (case-insensitive); an absent one matches any. 0 when none.
+HWND findTopLevelWindow(const std::optional<std::string>& classKey, const std::optional<std::string>& title);
+
+// ---- a window's words and longs
+// A GWW_* field or 2 extra bytes at offset >= 0 (little-endian); 0 out of range. Set returns
+// the old value.
+WORD windowWord(Window& w, int offset);
+WORD setWindowWordCore(Window& w, int offset, WORD value);
+// GWL_STYLE, GWL_EXSTYLE or 4 extra bytes. Setting the style sets the visible flag from
+// WS_VISIBLE and tells the backend of a control; DWL_MSGRESULT of a dialog is also its
+// message result.
+LONG windowLong(Window& w, int offset);
+LONG setWindowLongCore(Window& w, int offset, LONG value);
+
+// ---- system metrics
+// Window rectangle from the client rectangle and back, for a style and menu.
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu);
 
 // ---- painting
 void invalidate(HWND hwnd, const gdi::Rect* rect, bool erase);

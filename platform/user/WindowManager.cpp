@@ -1,4 +1,8 @@
-// Making, destroying, placing, showing, focusing and activating windows.
+// The window manager's core: the window objects and their tree (parents, owners, children in
+// creation order, which is the tab and Z order), making and destroying windows, placing,
+// showing, activating, focusing and enabling them, and a window's text, words and longs.
+// The facade calls are in WindowApi.cpp and WindowClassApi.cpp; the frame metrics are in
+// SystemMetrics.cpp.
 #include "platform/gdi/GdiState.h"
 #include "platform/user/Backend.h"
 #include "platform/user/Internal.h"
@@ -7,16 +11,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace plt::user {
 
 namespace {
-
-constexpr int kCaption = 20;
-constexpr int kMenuBar = 18;
-constexpr int kFrame = 4;
-constexpr int kDialogFrame = 4;
 
 int clampCoordinate(int v)
 {
@@ -80,23 +81,6 @@ void retargetDcs(Window& w)
 }
 
 } // namespace
-
-RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu)
-{
-    int frame = 0;
-    if (style & WS_THICKFRAME)
-        frame = kFrame;
-    else if ((style & WS_CAPTION) == WS_DLGFRAME || (style & DS_MODALFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-        frame = kDialogFrame;
-    else if (style & WS_BORDER)
-        frame = 1;
-    RECT r{frame, frame, frame, frame};
-    if ((style & WS_CAPTION) == WS_CAPTION && !(style & WS_CHILD))
-        r.top += kCaption - 1;
-    if (hasMenu && !(style & WS_CHILD))
-        r.top += kMenuBar;
-    return r;
-}
 
 HWND createWindow(const CreateParams& p)
 {
@@ -250,7 +234,7 @@ bool destroyWindow(HWND hwnd)
     }
     if (s.capture == hwnd)
         s.capture = 0;
-    if (s.focus == hwnd || IsChild(hwnd, s.focus))
+    if (s.focus == hwnd || isDescendant(hwnd, s.focus))
         s.focus = 0;
     if (s.active == hwnd) {
         w = s.window(hwnd);
@@ -423,146 +407,51 @@ void setWindowTextCore(Window& w, const std::string& text)
         backend().textChanged(w.hwnd);
 }
 
-} // namespace plt::user
-
-// ---- the facade --------------------------------------------------------------------------
-
-using namespace plt::user;
-
-namespace {
-
-std::string textOf(LPCSTR s)
-{
-    return (s && !IS_INTRESOURCE(s)) ? std::string(s) : std::string();
-}
-
-std::string classNameOf(LPCSTR s)
-{
-    if (!s)
-        return {};
-    if (IS_INTRESOURCE(s))
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(s));
-    return s;
-}
-
-} // namespace
-
-ATOM RegisterClass(const WNDCLASS* wc)
-{
-    if (!wc)
-        return 0;
-    WindowClass* c = userState().classes.add(*wc);
-    return c ? c->atom : ATOM(0);
-}
-
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
-{
-    if (!className || IS_INTRESOURCE(className))
-        return FALSE;
-    return userState().classes.remove(className, instance) ? TRUE : FALSE;
-}
-
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc)
-{
-    if (!className || IS_INTRESOURCE(className) || !wc)
-        return FALSE;
-    const WindowClass* c = userState().classes.find(className, instance);
-    if (!c)
-        return FALSE;
-    wc->style = c->style;
-    wc->lpfnWndProc = c->proc;
-    wc->cbClsExtra = int(c->extra.size());
-    wc->cbWndExtra = c->wndExtra;
-    wc->hInstance = c->instance;
-    wc->hIcon = c->icon;
-    wc->hCursor = c->cursor;
-    wc->hbrBackground = c->background;
-    wc->lpszMenuName = nullptr;
-    wc->lpszClassName = className;
-    return TRUE;
-}
-
-int GetClassName(HWND hwnd, LPSTR buffer, int size)
-{
-    const Window* w = userState().window(hwnd);
-    if (!w || !w->windowClass || !buffer || size <= 0)
-        return 0;
-    const std::string& name = w->windowClass->name;
-    const std::size_t n = std::min(name.size(), std::size_t(size - 1));
-    std::memcpy(buffer, name.data(), n);
-    buffer[n] = '\0';
-    return int(n);
-}
-
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-    HWND parent, HMENU menu, HINSTANCE instance, const void* param)
-{
-    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
-}
-
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-    int height, HWND parent, HMENU menu, HINSTANCE instance, const void* param)
-{
-    if (!className || !isGuiThread())
-        return 0;
-    CreateParams p;
-    p.exStyle = exStyle;
-    p.className = classNameOf(className);
-    p.text = textOf(windowName);
-    p.style = style;
-    p.x = x;
-    p.y = y;
-    p.cx = width;
-    p.cy = height;
-    p.parent = parent;
-    p.menu = menu;
-    p.instance = instance;
-    p.param = param;
-    return createWindow(p);
-}
-
-BOOL DestroyWindow(HWND hwnd)
-{
-    if (!isGuiThread())
-        return FALSE;
-    return destroyWindow(hwnd) ? TRUE : FALSE;
-}
-
-BOOL IsWindow(HWND hwnd)
-{
-    return isGuiThread() && userState().window(hwnd) ? TRUE : FALSE;
-}
-
-BOOL IsWindowVisible(HWND hwnd)
+bool enableWindowCore(HWND hwnd, bool enable)
 {
     UserState& s = userState();
-    for (const Window* w = s.window(hwnd); w; w = w->isChild() ? s.window(w->parent) : nullptr)
-        if (!w->visible)
-            return FALSE;
-    return s.window(hwnd) ? TRUE : FALSE;
+    Window* w = s.window(hwnd);
+    if (!w)
+        return false;
+    const bool wasDisabled = !w->enabled;
+    if (w->enabled != enable) {
+        w->enabled = enable;
+        if (enable)
+            w->style &= ~WS_DISABLED;
+        else
+            w->style |= WS_DISABLED;
+        backend().enableWindow(hwnd, enable);
+        if (!enable && (s.focus == hwnd))
+            setFocusTo(0, true);
+        sendMessageCore(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
+    }
+    return wasDisabled;
 }
 
-BOOL IsChild(HWND parent, HWND hwnd)
+// ---- the window tree ---------------------------------------------------------------------
+
+bool isDescendant(HWND ancestor, HWND hwnd)
 {
     UserState& s = userState();
     const Window* w = s.window(hwnd);
     while (w && w->isChild()) {
-        if (w->parent == parent)
-            return TRUE;
+        if (w->parent == ancestor)
+            return true;
         w = s.window(w->parent);
     }
-    return FALSE;
+    return false;
 }
 
-HWND GetParent(HWND hwnd)
+bool isShownWithParents(HWND hwnd)
 {
-    const Window* w = userState().window(hwnd);
-    if (!w)
-        return 0;
-    return w->isChild() ? w->parent : w->owner;
+    UserState& s = userState();
+    for (const Window* w = s.window(hwnd); w; w = w->isChild() ? s.window(w->parent) : nullptr)
+        if (!w->visible)
+            return false;
+    return s.window(hwnd) != nullptr;
 }
 
-HWND GetWindow(HWND hwnd, UINT relation)
+HWND relatedWindow(HWND hwnd, UINT relation)
 {
     UserState& s = userState();
     const Window* w = s.window(hwnd);
@@ -588,65 +477,6 @@ HWND GetWindow(HWND hwnd, UINT relation)
     }
 }
 
-BOOL ShowWindow(HWND hwnd, int command)
-{
-    if (!isGuiThread())
-        return FALSE;
-    return showWindowCore(hwnd, command) ? TRUE : FALSE;
-}
-
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
-{
-    if (!userState().window(hwnd) || width < 0 || height < 0)
-        return FALSE;
-    setWindowRect(hwnd, RECT{x, y, x + width, y + height}, repaint != FALSE, true);
-    return TRUE;
-}
-
-BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags)
-{
-    UserState& s = userState();
-    Window* w = s.window(hwnd);
-    if (!w)
-        return FALSE;
-    RECT r = w->rect;
-    if (!(flags & SWP_NOMOVE)) {
-        const int width = r.right - r.left, height = r.bottom - r.top;
-        r = RECT{x, y, x + width, y + height};
-    }
-    if (!(flags & SWP_NOSIZE)) {
-        if (cx < 0 || cy < 0)
-            return FALSE;
-        r.right = r.left + cx;
-        r.bottom = r.top + cy;
-    }
-    setWindowRect(hwnd, r, !(flags & SWP_NOREDRAW), true);
-    if (flags & SWP_SHOWWINDOW)
-        showWindowCore(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-    else if (flags & SWP_HIDEWINDOW)
-        showWindowCore(hwnd, SW_HIDE);
-    return TRUE;
-}
-
-BOOL BringWindowToTop(HWND hwnd)
-{
-    if (!userState().window(hwnd))
-        return FALSE;
-    setActive(hwnd, true);
-    return TRUE;
-}
-
-void GetClientRect(HWND hwnd, RECT* rect)
-{
-    if (!rect)
-        return;
-    const Window* w = userState().window(hwnd);
-    *rect = w ? RECT{0, 0, w->clientWidth(), w->clientHeight()} : RECT{};
-}
-
-namespace {
-
-// The screen position of a window's client origin.
 POINT clientOrigin(HWND hwnd)
 {
     UserState& s = userState();
@@ -658,170 +488,22 @@ POINT clientOrigin(HWND hwnd)
     return p;
 }
 
-} // namespace
-
-void GetWindowRect(HWND hwnd, RECT* rect)
+HWND findTopLevelWindow(const std::optional<std::string>& classKey, const std::optional<std::string>& title)
 {
-    if (!rect)
-        return;
-    const Window* w = userState().window(hwnd);
-    if (!w) {
-        *rect = RECT{};
-        return;
-    }
-    POINT origin{};
-    if (w->isChild())
-        origin = clientOrigin(w->parent);
-    *rect = RECT{w->rect.left + origin.x, w->rect.top + origin.y, w->rect.right + origin.x, w->rect.bottom + origin.y};
-}
-
-void ClientToScreen(HWND hwnd, POINT* point)
-{
-    if (!point || !userState().window(hwnd))
-        return;
-    const POINT o = clientOrigin(hwnd);
-    point->x += o.x;
-    point->y += o.y;
-}
-
-void ScreenToClient(HWND hwnd, POINT* point)
-{
-    if (!point || !userState().window(hwnd))
-        return;
-    const POINT o = clientOrigin(hwnd);
-    point->x -= o.x;
-    point->y -= o.y;
-}
-
-void SetWindowText(HWND hwnd, LPCSTR text)
-{
-    SendMessage(hwnd, WM_SETTEXT, 0, static_cast<const void*>(text ? text : ""));
-}
-
-int GetWindowText(HWND hwnd, LPSTR buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return 0;
-    buffer[0] = '\0';
-    return int(SendMessage(hwnd, WM_GETTEXT, WPARAM(std::min(size, 0xFFFF)), static_cast<void*>(buffer)));
-}
-
-int GetWindowTextLength(HWND hwnd)
-{
-    return int(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, LPARAM(0)));
-}
-
-HWND SetFocus(HWND hwnd)
-{
-    UserState& s = userState();
-    const HWND old = s.focus;
-    if (hwnd != 0) {
-        const Window* w = s.window(hwnd);
-        if (!w || !w->enabled)
-            return 0;
-        const HWND top = topLevelOf(hwnd);
-        if (s.active != top)
-            setActive(top, true);
-    }
-    setFocusTo(hwnd, true);
-    return old;
-}
-
-HWND GetFocus()
-{
-    return userState().focus;
-}
-
-HWND GetActiveWindow()
-{
-    return userState().active;
-}
-
-HWND SetActiveWindow(HWND hwnd)
-{
-    UserState& s = userState();
-    const HWND old = s.active;
-    if (!s.window(hwnd))
-        return 0;
-    setActive(hwnd, true);
-    return old;
-}
-
-HWND SetCapture(HWND hwnd)
-{
-    UserState& s = userState();
-    const HWND old = s.capture;
-    if (s.window(hwnd))
-        s.capture = hwnd;
-    return old;
-}
-
-void ReleaseCapture()
-{
-    userState().capture = 0;
-}
-
-HWND GetCapture()
-{
-    return userState().capture;
-}
-
-HWND FindWindow(LPCSTR className, LPCSTR windowName)
-{
-    UserState& s = userState();
-    const std::string cls = className ? upperCase(classNameOf(className)) : std::string();
     HWND found = 0;
-    s.windows.forEach([&](std::uint16_t hwnd, const Window& w) {
+    userState().windows.forEach([&](std::uint16_t hwnd, const Window& w) {
         if (found || w.isChild() || w.destroying)
             return;
-        if (className && (!w.windowClass || w.windowClass->key != cls))
+        if (classKey && (!w.windowClass || w.windowClass->key != *classKey))
             return;
-        if (windowName && !equalsIgnoreCase(w.text, windowName))
+        if (title && !equalsIgnoreCase(w.text, *title))
             return;
         found = hwnd;
     });
     return found;
 }
 
-BOOL EnableWindow(HWND hwnd, BOOL enable)
-{
-    UserState& s = userState();
-    Window* w = s.window(hwnd);
-    if (!w)
-        return FALSE;
-    const bool wasDisabled = !w->enabled;
-    const bool now = enable != FALSE;
-    if (w->enabled != now) {
-        w->enabled = now;
-        if (now)
-            w->style &= ~WS_DISABLED;
-        else
-            w->style |= WS_DISABLED;
-        backend().enableWindow(hwnd, now);
-        if (!now && (s.focus == hwnd))
-            setFocusTo(0, true);
-        sendMessageCore(hwnd, WM_ENABLE, now ? 1 : 0, 0);
-    }
-    return wasDisabled ? TRUE : FALSE;
-}
-
-BOOL IsWindowEnabled(HWND hwnd)
-{
-    const Window* w = userState().window(hwnd);
-    return w && w->enabled ? TRUE : FALSE;
-}
-
-BOOL IsIconic(HWND hwnd)
-{
-    const Window* w = userState().window(hwnd);
-    return w && w->minimized ? TRUE : FALSE;
-}
-
-BOOL IsZoomed(HWND hwnd)
-{
-    const Window* w = userState().window(hwnd);
-    return w && w->maximized ? TRUE : FALSE;
-}
+// ---- a window's words and longs ----------------------------------------------------------
 
 namespace {
 
@@ -844,121 +526,59 @@ bool extraBytes(Window& w, int offset, int bytes, DWORD* read, const DWORD* writ
 
 } // namespace
 
-WORD GetWindowWord(HWND hwnd, int offset)
+WORD windowWord(Window& w, int offset)
 {
-    Window* w = userState().window(hwnd);
-    if (!w)
-        return 0;
     switch (offset) {
-    case GWW_HINSTANCE: return w->instance;
-    case GWW_HWNDPARENT: return w->isChild() ? w->parent : w->owner;
-    case GWW_ID: return w->id;
+    case GWW_HINSTANCE: return w.instance;
+    case GWW_HWNDPARENT: return w.isChild() ? w.parent : w.owner;
+    case GWW_ID: return w.id;
     default: break;
     }
     DWORD v = 0;
-    return extraBytes(*w, offset, 2, &v, nullptr) ? WORD(v) : WORD(0);
+    return extraBytes(w, offset, 2, &v, nullptr) ? WORD(v) : WORD(0);
 }
 
-WORD SetWindowWord(HWND hwnd, int offset, WORD value)
+WORD setWindowWordCore(Window& w, int offset, WORD value)
 {
-    Window* w = userState().window(hwnd);
-    if (!w)
-        return 0;
     if (offset == GWW_ID) {
-        return std::exchange(w->id, value);
+        return std::exchange(w.id, value);
     }
     DWORD old = 0;
     const DWORD v = value;
-    return extraBytes(*w, offset, 2, &old, &v) ? WORD(old) : WORD(0);
+    return extraBytes(w, offset, 2, &old, &v) ? WORD(old) : WORD(0);
 }
 
-LONG GetWindowLong(HWND hwnd, int offset)
+LONG windowLong(Window& w, int offset)
 {
-    Window* w = userState().window(hwnd);
-    if (!w)
-        return 0;
     if (offset == GWL_STYLE)
-        return LONG(w->style);
+        return LONG(w.style);
     if (offset == GWL_EXSTYLE)
-        return LONG(w->exStyle);
+        return LONG(w.exStyle);
     DWORD v = 0;
-    return extraBytes(*w, offset, 4, &v, nullptr) ? LONG(v) : 0;
+    return extraBytes(w, offset, 4, &v, nullptr) ? LONG(v) : 0;
 }
 
-LONG SetWindowLong(HWND hwnd, int offset, LONG value)
+LONG setWindowLongCore(Window& w, int offset, LONG value)
 {
-    Window* w = userState().window(hwnd);
-    if (!w)
-        return 0;
     if (offset == GWL_STYLE) {
-        const LONG old = LONG(w->style);
-        w->style = DWORD(value);
-        w->visible = (w->style & WS_VISIBLE) != 0;
-        if (w->control)
-            backend().controlChanged(hwnd);
+        const LONG old = LONG(w.style);
+        w.style = DWORD(value);
+        w.visible = (w.style & WS_VISIBLE) != 0;
+        if (w.control)
+            backend().controlChanged(w.hwnd);
         return old;
     }
     if (offset == GWL_EXSTYLE)
-        return LONG(std::exchange(w->exStyle, DWORD(value)));
-    if (offset == DWL_MSGRESULT && w->dialog && w->extra.size() < 4)
-        return LONG(std::exchange(w->dialog->msgResult, value));
+        return LONG(std::exchange(w.exStyle, DWORD(value)));
+    if (offset == DWL_MSGRESULT && w.dialog && w.extra.size() < 4)
+        return LONG(std::exchange(w.dialog->msgResult, value));
     DWORD old = 0;
     const DWORD v = DWORD(value);
-    if (!extraBytes(*w, offset, 4, &old, &v))
+    if (!extraBytes(w, offset, 4, &old, &v))
         return 0;
-    if (offset == DWL_MSGRESULT && w->dialog)
-        w->dialog->msgResult = value;
+    if (offset == DWL_MSGRESULT && w.dialog)
+        w.dialog->msgResult = value;
     return LONG(old);
 }
 
-WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc)
-{
-    Window* w = userState().window(hwnd);
-    if (!w || !proc)
-        return nullptr;
-    return std::exchange(w->proc, proc);
-}
-
-int GetSystemMetrics(int index)
-{
-    const auto& d = plt::gdi::gdiState().display.config();
-    switch (index) {
-    case SM_CXSCREEN: return d.width;
-    case SM_CYSCREEN: return d.height;
-    case SM_CXVSCROLL: return 17;
-    case SM_CYHSCROLL: return 17;
-    case SM_CYCAPTION: return kCaption;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return kDialogFrame;
-    case SM_CXICON:
-    case SM_CYICON:
-    case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return kMenuBar;
-    case SM_CXFULLSCREEN: return d.width;
-    case SM_CYFULLSCREEN: return d.height - kCaption;
-    case SM_MOUSEPRESENT: return 1;
-    case SM_CXMIN: return 100;
-    case SM_CYMIN: return 28;
-    case SM_CXFRAME:
-    case SM_CYFRAME: return kFrame;
-    case SM_CXDOUBLECLK: return 4;
-    case SM_CYDOUBLECLK: return 4;
-    default: return 0;
-    }
-}
-
-DWORD GetSysColor(int index)
-{
-    // The default colour scheme of the platform.
-    static constexpr DWORD kColors[] = {
-        0xC0C0C0, 0x808000, 0x800000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0x000000, 0xFFFFFF,
-        0xC0C0C0, 0xC0C0C0, 0xFFFFFF, 0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080, 0x000000, 0x000000,
-        0xFFFFFF,
-    };
-    if (index < 0 || index >= int(std::size(kColors)))
-        return 0;
-    return kColors[index];
-}
+} // namespace plt::user

@@ -68,6 +68,37 @@ inline void fillRandom(plt::gdi::Surface& s, std::mt19937& rng)
             s.setPixel(x, y, rng());
 }
 
+// The physical value of a colour the raster tests use, known from the display's rules: the
+// RGB value itself on true colour, white = 1 on monochrome, and on the palette display the
+// fixed index of one of the static colours red, green, yellow and blue.
+inline std::uint32_t physical(COLORREF c, plt::gdi::PixelFormat f)
+{
+    using plt::gdi::PixelFormat;
+    if (f == PixelFormat::Mono1)
+        return (GetRValue(c) + GetGValue(c) + GetBValue(c)) > 382 ? 1 : 0;
+    if (f == PixelFormat::Rgb32)
+        return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    switch (c) {
+    case RGB(255, 0, 0): return 249;
+    case RGB(0, 255, 0): return 250;
+    case RGB(255, 255, 0): return 251;
+    case RGB(0, 0, 255): return 252;
+    default: ADD_FAILURE() << "colour without a known index"; return 0;
+    }
+}
+
+// The colour a pixel of a colour format shows.
+inline COLORREF colorOf(std::uint32_t pixel, plt::gdi::PixelFormat f)
+{
+    if (f == plt::gdi::PixelFormat::Rgb32)
+        return RGB(BYTE(pixel >> 16), BYTE(pixel >> 8), BYTE(pixel));
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    PALETTEENTRY e{};
+    GetSystemPaletteEntries(screen, pixel, 1, &e);
+    DeleteDC(screen);
+    return RGB(e.peRed, e.peGreen, e.peBlue);
+}
+
 // Fails the test when a drawing object or DC is still alive.
 inline void expectNoLiveObjects()
 {

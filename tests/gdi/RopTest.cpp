@@ -34,41 +34,14 @@ std::uint32_t rop3Reference(std::uint8_t rop, std::uint32_t p, std::uint32_t s, 
     return r & mask;
 }
 
-// Physical values of the colours the tests use, known from the display's rules: static
-// colours on the palette display, the RGB value itself on true colour, white = 1 on mono.
+// The colours the tests use (their physical values: gditest::physical).
 struct Colors {
     COLORREF text = RGB(255, 0, 0);
     COLORREF bk = RGB(0, 0, 255);
     COLORREF brush = RGB(0, 255, 0);
     COLORREF gap = RGB(255, 255, 0);
-
-    static std::uint32_t physical(COLORREF c, PixelFormat f)
-    {
-        if (f == PixelFormat::Mono1)
-            return (GetRValue(c) + GetGValue(c) + GetBValue(c)) > 382 ? 1 : 0;
-        if (f == PixelFormat::Rgb32)
-            return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-        switch (c) {
-        case RGB(255, 0, 0): return 249;
-        case RGB(0, 255, 0): return 250;
-        case RGB(255, 255, 0): return 251;
-        case RGB(0, 0, 255): return 252;
-        default: ADD_FAILURE() << "colour without a known index"; return 0;
-        }
-    }
 };
 
-// The colour a pixel of a colour format shows.
-COLORREF colorOf(std::uint32_t pixel, PixelFormat f)
-{
-    if (f == PixelFormat::Rgb32)
-        return RGB(BYTE(pixel >> 16), BYTE(pixel >> 8), BYTE(pixel));
-    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    PALETTEENTRY e{};
-    GetSystemPaletteEntries(screen, pixel, 1, &e);
-    DeleteDC(screen);
-    return RGB(e.peRed, e.peGreen, e.peBlue);
-}
 
 class RopTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -109,19 +82,19 @@ TEST_P(RopTest, EveryRopMatchesItsTruthTable)
         for (int x = 0; x < 8; ++x) {
             std::uint32_t v = 0;
             switch (c.brush) {
-            case BrushKind::Solid: v = Colors::physical(colors.brush, df); break;
+            case BrushKind::Solid: v = physical(colors.brush, df); break;
             case BrushKind::Hatch: {
                 bool line = x == y || x + y == 7;
-                v = Colors::physical(line ? colors.brush : colors.bk, df);
+                v = physical(line ? colors.brush : colors.bk, df);
                 break;
             }
             case BrushKind::MonoPattern:
-                v = Colors::physical(patternBitmap.surface().pixel(x, y) ? colors.bk : colors.text, df);
+                v = physical(patternBitmap.surface().pixel(x, y) ? colors.bk : colors.text, df);
                 break;
             case BrushKind::ColorPattern:
                 v = patternBitmap.surface().pixel(x, y);
                 if (df == PixelFormat::Mono1) // a colour pattern on monochrome: black or white, the nearer
-                    v = Colors::physical(colorOf(v, patternBitmap.surface().format()), df);
+                    v = physical(colorOf(v, patternBitmap.surface().format()), df);
                 break;
             }
             pattern[std::size_t(y * 8 + x)] = v;
@@ -147,7 +120,7 @@ TEST_P(RopTest, EveryRopMatchesItsTruthTable)
         ASSERT_TRUE(BitBlt(dst.dc, x, y, cx, cy, src.dc, xs, ys, code));
 
         const bool usesS = (((rop >> 2) ^ rop) & 0x33) != 0;
-        const std::uint32_t srcKey = Colors::physical(colors.gap, sf);
+        const std::uint32_t srcKey = physical(colors.gap, sf);
         for (int py = 0; py < dst.surface().height(); ++py) {
             for (int px = 0; px < dst.surface().width(); ++px) {
                 std::uint32_t d = before[std::size_t(py * dst.surface().width() + px)];
@@ -160,7 +133,7 @@ TEST_P(RopTest, EveryRopMatchesItsTruthTable)
                     if (usesS) {
                         s = src.surface().pixel(sx, sy);
                         if (sf == PixelFormat::Mono1 && df != PixelFormat::Mono1)
-                            s = Colors::physical(s ? colors.bk : colors.text, df);
+                            s = physical(s ? colors.bk : colors.text, df);
                         else if (sf != PixelFormat::Mono1 && df == PixelFormat::Mono1)
                             s = s == srcKey ? 1 : 0;
                     }

@@ -1,5 +1,11 @@
 #include "platform/gdi/draw/FloodFill.h"
 
+#include "platform/gdi/ColorResolve.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/blit/Rop3.h"
+#include "platform/gdi/draw/SpanPainter.h"
+
 #include <new>
 #include <vector>
 
@@ -76,6 +82,17 @@ Region floodArea(const Surface& surface, const Region& visible, int x, int y, st
     } catch (const std::bad_alloc&) {
         return Region::error();
     }
+}
+
+bool floodFill(const GdiState& g, DeviceContext& dc, int x, int y, COLORREF color, FloodRule rule)
+{
+    SpanPainter painter(g, dc);
+    const Region area = floodArea(dc.target(), painter.visible(), x, y, physicalColor(g, dc, color), rule);
+    if (area.isEmpty() || area.complexity() == Complexity::Error)
+        return false;
+    if (!painter.prepareBrush(0, rop3Of(PATCOPY)))
+        return true;
+    return painter.paint(area);
 }
 
 } // namespace plt::gdi
