@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+# The sanitizer build compiles the same sources again: ccache shares what it can between the
+# two trees and between runs.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 jobs=$(nproc)
 cmake --preset default >/dev/null

@@ -1,10 +1,10 @@
-// The wipes, the explode and their stretched forms at 1920x1080 with grain 4 and no pacing,
-// each a whole PlayTransition against one full-frame BitBlt. A plain effect copies each
-// pixel once spread over many bands, so its budget is a small multiple of the one BitBlt
-// plus a fixed cost per frame step ("steps" says how many); a stretched effect scales the
-// picture once per step and is reported, not held to that budget.
+// Every registered effect at 1920x1080 with its default grain, subgrain and delay, in pacing
+// mode 2 (no waiting): the whole transition's time against one full-frame BitBlt, and as
+// counters the steps and the mean and worst step as multiples of that BitBlt. A full-frame
+// StretchBlt is measured beside it, the unit of the stretched effects' steps.
 #include "RatioReport.h"
 
+#include "effects/EffectRegistry.h"
 #include "engine/Pacing.h"
 #include "engine/TransInfo.h"
 #include "platform/gdi/Gdi.h"
@@ -12,13 +12,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kGrain = 4;
 
 struct Frames {
     Frames()
@@ -41,6 +42,16 @@ struct Frames {
     HBITMAP bitmap[2] = {};
 };
 
+void oneStretchBlt(benchmark::State& state)
+{
+    Frames f;
+    SetStretchBltMode(f.dc[1], COLORONCOLOR);
+    for (auto _ : state) {
+        StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, kWidth - 1, kHeight - 1, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+
 void oneBitBlt(benchmark::State& state)
 {
     Frames f;
@@ -50,11 +61,36 @@ void oneBitBlt(benchmark::State& state)
     }
 }
 
-struct StepCounter : engine::FrameObserver {
+// Times every step of a transition: from one FrameStep to the next (the first from the start).
+struct StepClock : engine::FrameObserver {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
     long steps = 0;
-    void onFrame(HDC, int) override { ++steps; }
+    double worstUs = 0;
+    void onFrame(HDC, int) override
+    {
+        const Clock::time_point now = Clock::now();
+        worstUs = std::max(worstUs, std::chrono::duration<double, std::micro>(now - last).count());
+        last = now;
+        ++steps;
+    }
 };
 
+// One full-frame BitBlt in microseconds, the best of a few: the unit of the step counters.
+double frameBlitUs(const Frames& f)
+{
+    double best = 1e300;
+    for (int i = 0; i < 20; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        BitBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, SRCCOPY);
+        best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+// The effect at its default grain, subgrain and delay. Counters: steps, and the mean and the
+// worst step of the last run as multiples of one full-frame BitBlt.
 void playEffect(benchmark::State& state, int effect)
 {
     Frames f;
@@ -65,55 +101,32 @@ void playEffect(benchmark::State& state, int effect)
     r.hdcSrc = f.dc[0];
     r.dwRop = SRCCOPY;
     r.nEffect = std::int16_t(effect);
-    r.nGrain = kGrain;
-    r.nSubGrain = 0;
-    r.nDelay = 0;
-    StepCounter counter;
-    engine::SetFrameObserver(&counter);
-    engine::PlayTransition(r); // counts the steps of one run
-    const long steps = counter.steps;
-    engine::SetFrameObserver(nullptr);
+    StepClock clock;
+    double totalUs = 0;
     for (auto _ : state) {
+        clock = StepClock{};
+        engine::SetFrameObserver(&clock);
         engine::PlayTransition(r);
+        engine::SetFrameObserver(nullptr);
+        totalUs = std::chrono::duration<double, std::micro>(StepClock::Clock::now() - clock.start).count();
         benchmark::ClobberMemory();
     }
-    state.counters["steps"] = double(steps);
+    const double blitUs = frameBlitUs(f);
+    state.counters["steps"] = double(clock.steps);
+    state.counters["mean_step_x_blit"] = totalUs / double(std::max(clock.steps, 1L)) / blitUs;
+    state.counters["worst_step_x_blit"] = clock.worstUs / blitUs;
 }
-
-struct Named {
-    int effect;
-    const char* name;
-};
-
-constexpr Named kEffects[] = {
-    {1, "TopToBottom"},
-    {2, "BottomToTop"},
-    {3, "LeftToRight"},
-    {4, "RightToLeft"},
-    {5, "Close"},
-    {6, "Open"},
-    {7, "CurtainClose"},
-    {8, "CurtainOpen"},
-    {11, "Explode"},
-    {58, "StretchExplode"},
-    {59, "StretchTopToBottom"},
-    {60, "StretchBottomToTop"},
-    {61, "StretchLeftToRight"},
-    {62, "StretchRightToLeft"},
-    {63, "StretchClose"},
-    {64, "StretchOpen"},
-    {65, "StretchCurtainOpen"},
-    {66, "StretchCurtainClose"},
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("BitBlt32_frame", oneBitBlt)->Unit(benchmark::kMicrosecond);
-    for (const Named& e : kEffects) {
-        const std::string name = "Effect" + std::to_string(e.effect) + "_" + e.name + "/ref:BitBlt32_frame";
-        benchmark::RegisterBenchmark(name.c_str(), playEffect, e.effect)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StretchBlt32_frame", oneStretchBlt)->Unit(benchmark::kMicrosecond);
+    for (const effects::RegisteredEffect& e : effects::RegisteredEffects()) {
+        const std::string name = "Effect" + std::to_string(e.nEffect) + "/ref:BitBlt32_frame";
+        benchmark::RegisterBenchmark(name.c_str(), playEffect, e.nEffect)->Unit(benchmark::kMicrosecond);
     }
+    effects::RegisterEffectRoutines();
     return runBenchmarksWithRatios(argc, argv);
 }

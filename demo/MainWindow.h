@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/Win16Types.h"
-#include "demo/ShowMessage.h"
 #include "platform/user/User.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "demo/SlideList.h"
 
 #include "demo/MainWindow.h"
-#include "demo/ShowMessage.h"
+#include "images/ShowMessage.h"
 #include "images/DibFile.h"
 #include "images/DibPalette.h"
 #include "images/FileExtension.h"
@@ -176,7 +176,7 @@ void LoadSlideList(HWND hwnd)
     nCurSlide = -1;
     const std::optional<std::string> count = ReadString(kListSection, kNumFilesKey, ini);
     if (!count)
-        ShowMessage("Initialization file not found! '%ls'", ini);
+        images::ShowMessage("Initialization file not found! '%ls'", ini);
     else
         nLastSlide = ReadInt(kListSection, kNumFilesKey, -1, ini);
     nLastSlide = std::min(nLastSlide, MAX_SLIDES - 1);
@@ -200,7 +200,7 @@ BOOL SaveSlideList()
     }
     std::remove(staging.c_str());
     if (!ok)
-        ShowMessage("Cannot save the slide list in '%ls'!", ini.c_str());
+        images::ShowMessage("Cannot save the slide list in '%ls'!", ini.c_str());
     return ok;
 }
 

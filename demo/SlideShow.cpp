@@ -1,14 +1,14 @@
 #include "demo/SlideShow.h"
 
 #include "demo/MainWindow.h"
-#include "demo/ShowMessage.h"
+#include "images/ShowMessage.h"
 #include "demo/SlideList.h"
 #include "engine/TransInfo.h"
 #include "engine/TransStatus.h"
 #include "images/DibFile.h"
 #include "images/DibPalette.h"
 #include "images/DibShow.h"
-#include "images/DrawDibWithTransition.h"
+#include "show/DrawDibWithTransition.h"
 #include "images/LoadError.h"
 #include "images/Metafile.h"
 #include "images/PaletteBuilders.h"
@@ -98,13 +98,13 @@ HPALETTE MemoryPicturePalette(HGLOBAL hDib, int nPaletteOption)
 void ShowMemoryPicture(HDC hdc, const SLIDEINFO& s, HGLOBAL hDib, HGLOBAL hMotion)
 {
     if (IsPaletteFade(s.nEffect)) {
-        images::DrawDibWithTransition(hdc, s.xPos, s.yPos, SRCCOPY, images::MakeDibBlockPalette(hDib), hMotion, hDib,
+        show::DrawDibWithTransition(hdc, s.xPos, s.yPos, SRCCOPY, images::MakeDibBlockPalette(hDib), hMotion, hDib,
             s.nEffect, s.nGrain, s.nSubGrain, s.nDelay, s.bTransparent, s.crTransparent);
         return;
     }
     const HPALETTE palette = MemoryPicturePalette(hDib, s.nPaletteOption);
     const HPALETTE old = palette ? SelectPalette(hdc, palette, FALSE) : 0;
-    images::DrawDibWithTransition(hdc, s.xPos, s.yPos, SRCCOPY, palette, hMotion, hDib, s.nEffect, s.nGrain,
+    show::DrawDibWithTransition(hdc, s.xPos, s.yPos, SRCCOPY, palette, hMotion, hDib, s.nEffect, s.nGrain,
         s.nSubGrain, s.nDelay, s.bTransparent, s.crTransparent);
     if (palette)
         SelectPalette(hdc, old, FALSE);
@@ -138,7 +138,7 @@ int ShowCurrentSlide()
     ReleaseDC(hwnd, hdc);
     const int status = engine::GetTransStatus();
     if (status == engine::TS_NOMEMORY) {
-        ShowMessage("Out Of Memory On '%ls'!", nCurSlide >= 0 ? SlideList[std::size_t(nCurSlide)].szName.c_str() : "");
+        images::ShowMessage("Out Of Memory On '%ls'!", nCurSlide >= 0 ? SlideList[std::size_t(nCurSlide)].szName.c_str() : "");
         return 0;
     }
     return status == engine::TS_RUNNING && nLastSlide >= 0 && GetActiveWindow() == hwnd ? 1 : 0;

@@ -1,54 +1,48 @@
 #include "effects/EffectRegistry.h"
 
-#include "effects/WipeEffects.h"
-#include "engine/EffectCall.h"
+#include "effects/Families.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace effects {
 
 namespace {
 
-using WipeRoutine = WORD (*)(HDC, int, int, int, int, HDC, int, int, DWORD, int, WORD, int, int, int, HBITMAP, HBITMAP,
-    HDC);
+// Each family's table, in any order; the registry sorts them by number.
+using Family = std::span<const RegisteredEffect> (*)();
+constexpr Family kFamilies[] = {
+    WipeFamily,
+};
 
-// The calling shape of effects 1-8 and 11 (bStretch 0, no buffer) and 58-66 (bStretch 1).
-template <WipeRoutine routine, int bStretch>
-WORD wipeAdapter(const engine::EffectCall& c)
+const std::vector<RegisteredEffect>& registry()
 {
-    return routine(c.hdcDest, c.xDest, c.yDest, c.cxDest, c.cyDest, c.hdcSrc, c.xSrc, c.ySrc, c.dwRop, c.nDelay,
-        c.wAbortKey, c.nGrain, bStretch, c.bTransparent, c.hbmBackground, c.hbmMask, bStretch ? c.hdcBuffer : HDC(0));
+    static const std::vector<RegisteredEffect> all = [] {
+        std::vector<RegisteredEffect> list;
+        for (Family family : kFamilies)
+            list.insert(list.end(), family().begin(), family().end());
+        std::sort(list.begin(), list.end(),
+            [](const RegisteredEffect& a, const RegisteredEffect& b) { return a.nEffect < b.nEffect; });
+        return list;
+    }();
+    return all;
 }
-
-struct Entry {
-    int nEffect;
-    engine::EffectRoutine routine;
-};
-
-constexpr Entry kRoutines[] = {
-    {1, wipeAdapter<WipeDown, 0>},
-    {2, wipeAdapter<WipeUp, 0>},
-    {3, wipeAdapter<WipeRight, 0>},
-    {4, wipeAdapter<WipeLeft, 0>},
-    {5, wipeAdapter<WipeClose, 0>},
-    {6, wipeAdapter<WipeOpen, 0>},
-    {7, wipeAdapter<CurtainClose, 0>},
-    {8, wipeAdapter<CurtainOpen, 0>},
-    {11, wipeAdapter<Explode, 0>},
-    {58, wipeAdapter<Explode, 1>},
-    {59, wipeAdapter<WipeDown, 1>},
-    {60, wipeAdapter<WipeUp, 1>},
-    {61, wipeAdapter<WipeRight, 1>},
-    {62, wipeAdapter<WipeLeft, 1>},
-    {63, wipeAdapter<WipeClose, 1>},
-    {64, wipeAdapter<WipeOpen, 1>},
-    {65, wipeAdapter<CurtainOpen, 1>},
-    {66, wipeAdapter<CurtainClose, 1>},
-};
 
 } // namespace
 
+std::span<const RegisteredEffect> RegisteredEffects() { return registry(); }
+
+const RegisteredEffect* FindRegisteredEffect(int nEffect)
+{
+    const auto& list = registry();
+    const auto it = std::lower_bound(list.begin(), list.end(), nEffect,
+        [](const RegisteredEffect& e, int n) { return e.nEffect < n; });
+    return it != list.end() && it->nEffect == nEffect ? &*it : nullptr;
+}
+
 void RegisterEffectRoutines()
 {
-    for (const Entry& e : kRoutines)
+    for (const RegisteredEffect& e : registry())
         if (!engine::GetEffectRoutine(e.nEffect))
             engine::SetEffectRoutine(e.nEffect, e.routine);
 }

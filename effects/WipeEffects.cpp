@@ -1,143 +1,39 @@
-#include "effects/WipeEffects.h"
-
-#include "engine/CanvasHelpers.h"
-#include "engine/Pacing.h"
-#include "platform/gdi/Gdi.h"
-
-#include <algorithm>
+// The wipes, the explode and their stretched forms: five algorithms for eighteen effects.
+//
+// Drawing::Copy (effects 1 to 8 and 11): each frame copies the newly uncovered part of the
+// picture with dwRop from the same place of the source; bTransparent is ignored, since
+// transparency for these effects is the driver's work. Drawing::Stretch (effects 58 to 66):
+// each frame scales the picture into the part uncovered so far, through StretchCopy (and
+// hdcBuffer when it is not 0), or through TransparentStretch with hbmBackground and hbmMask
+// when bTransparent is set.
+//
+// nDelay and wAbortKey belong to the pacing: the driver has handed them to BeginPacing.
+#include "effects/EffectKit.h"
+#include "effects/Families.h"
 
 namespace effects {
 
 namespace {
 
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-};
-
-// The arguments of one call, gathered so the routines can share their drawing.
-struct Args {
-    HDC hdcDest;
-    int x, y, w, h;
-    HDC hdcSrc;
-    int xs, ys;
-    DWORD dwRop;
-    int nGrain;
-    bool stretch;
-    bool transparent;
-    HBITMAP hbmBackground;
-    HBITMAP hbmMask;
-    HDC hdcBuffer;
-};
-
-// Draws the frame rectangles of one call in the way chosen at its start, and keeps the
-// result of the last drawing call. Owns the target's stretch mode while a stretched
-// routine runs.
-//
-// Every rectangle is cut to the target rectangle before it is drawn, and an empty one makes
-// no call. For targets at least 3 units wide and high the routines' rectangles already lie
-// inside, so the cut changes nothing there; it keeps the explode's seed, which for narrower
-// targets lies past the right or bottom edge, off the rest of the screen.
-class FrameDrawer {
-public:
-    explicit FrameDrawer(const Args& a) : a_(a)
-    {
-        if (a_.stretch)
-            oldStretchMode_ = SetStretchBltMode(a_.hdcDest, COLORONCOLOR);
-    }
-    ~FrameDrawer()
-    {
-        if (a_.stretch)
-            SetStretchBltMode(a_.hdcDest, oldStretchMode_);
-    }
-    FrameDrawer(const FrameDrawer&) = delete;
-    FrameDrawer& operator=(const FrameDrawer&) = delete;
-
-    // The part f of the target from the same place of the picture.
-    void copy(Rect f)
-    {
-        if (!clip(f))
-            return;
-        result_ = BitBlt(a_.hdcDest, f.x, f.y, f.cx, f.cy, a_.hdcSrc, a_.xs + f.x - a_.x, a_.ys + f.y - a_.y, a_.dwRop);
-    }
-
-    // The source rectangle s scaled into the part f of the target.
-    void scale(Rect f, Rect s)
-    {
-        if (!clip(f) || s.cx <= 0 || s.cy <= 0)
-            return;
-        if (a_.transparent)
-            result_ = engine::TransparentStretch(a_.hdcDest, f.x, f.y, f.cx, f.cy, a_.hdcSrc, s.x, s.y, s.cx, s.cy,
-                a_.dwRop, a_.x, a_.y, a_.xs, a_.ys, a_.hbmBackground, a_.hbmMask);
-        else
-            result_ = engine::StretchCopy(a_.hdcDest, f.x, f.y, f.cx, f.cy, a_.hdcSrc, s.x, s.y, s.cx, s.cy, a_.dwRop,
-                a_.hdcBuffer);
-    }
-
-    // The whole picture scaled into f.
-    void scaleAll(Rect f) { scale(f, Rect{a_.xs, a_.ys, a_.w, a_.h}); }
-
-    WORD result() const { return WORD(result_); }
-
-private:
-    bool clip(Rect& f) const
-    {
-        const int left = std::max(f.x, a_.x);
-        const int top = std::max(f.y, a_.y);
-        const int right = std::min(f.x + f.cx, a_.x + a_.w);
-        const int bottom = std::min(f.y + f.cy, a_.y + a_.h);
-        if (right <= left || bottom <= top)
-            return false;
-        f = Rect{left, top, right - left, bottom - top};
-        return true;
-    }
-
-    const Args& a_;
-    int oldStretchMode_ = 0;
-    // A routine that draws nothing has not failed.
-    BOOL result_ = TRUE;
-};
-
-// One of the two axes, so that each wipe is written once for rows and serves columns too.
-// Along the axis: origin o and extent n of the target, origin os of the source.
-struct Axis {
-    bool rows;
-    const Args& a;
-
-    int o() const { return rows ? a.y : a.x; }
-    int n() const { return rows ? a.h : a.w; }
-    int os() const { return rows ? a.ys : a.xs; }
-    // The band [pos, pos + size) across the whole target.
-    Rect band(int pos, int size) const { return rows ? Rect{a.x, pos, a.w, size} : Rect{pos, a.y, size, a.h}; }
-    // The band [pos, pos + size) across the whole source.
-    Rect sourceBand(int pos, int size) const
-    {
-        return rows ? Rect{a.xs, pos, a.w, size} : Rect{pos, a.ys, size, a.h};
-    }
-};
-
-int atLeastOne(int v) { return v < 1 ? 1 : v; }
-
 // WipeDown and WipeRight. The band [c, c + s) is copied from the same place of the picture;
 // once it would pass the far edge it is shortened and stays so.
-WORD wipeForward(const Args& a, bool rows)
+WORD wipeForward(const EffectCall& c, Drawing drawing, bool rows)
 {
-    const Axis ax{rows, a};
-    FrameDrawer draw(a);
+    const Axis ax(rows, c);
+    FrameDrawer draw(c, drawing);
+    const bool stretch = drawing == Drawing::Stretch;
     const int end = ax.o() + ax.n();
-    int s = atLeastOne(a.nGrain > ax.n() ? ax.n() : a.nGrain);
+    int s = atLeastOne(c.nGrain > ax.n() ? ax.n() : int(c.nGrain));
     const int frames = ax.n() / s + 1;
-    int c = ax.o();
+    int pos = ax.o();
     for (int i = 0; i < frames; ++i) {
-        if (c + s > end)
-            s = end - c;
-        if (a.stretch)
-            draw.scaleAll(ax.band(ax.o(), c + s - ax.o()));
+        if (pos + s > end)
+            s = end - pos;
+        if (stretch)
+            draw.scaleAll(ax.band(ax.o(), pos + s - ax.o()));
         else
-            draw.copy(ax.band(c, s));
-        c += s;
+            draw.copy(ax.band(pos, s));
+        pos += s;
         if (engine::FrameStep())
             break;
     }
@@ -145,24 +41,25 @@ WORD wipeForward(const Args& a, bool rows)
 }
 
 // WipeUp and WipeLeft: the mirror of wipeForward, from the far edge back to the origin.
-WORD wipeBackward(const Args& a, bool rows)
+WORD wipeBackward(const EffectCall& c, Drawing drawing, bool rows)
 {
-    const Axis ax{rows, a};
-    FrameDrawer draw(a);
+    const Axis ax(rows, c);
+    FrameDrawer draw(c, drawing);
+    const bool stretch = drawing == Drawing::Stretch;
     const int end = ax.o() + ax.n();
-    int s = atLeastOne(a.nGrain > ax.n() ? ax.n() : a.nGrain);
+    int s = atLeastOne(c.nGrain > ax.n() ? ax.n() : int(c.nGrain));
     const int frames = ax.n() / s + 1;
-    int c = end - s;
+    int pos = end - s;
     for (int i = 0; i < frames; ++i) {
-        if (a.stretch)
-            draw.scaleAll(ax.band(c, end - c));
+        if (stretch)
+            draw.scaleAll(ax.band(pos, end - pos));
         else
-            draw.copy(ax.band(c, s));
-        if (c - s < ax.o()) {
-            s = c - ax.o();
-            c = ax.o();
+            draw.copy(ax.band(pos, s));
+        if (pos - s < ax.o()) {
+            s = pos - ax.o();
+            pos = ax.o();
         } else {
-            c -= s;
+            pos -= s;
         }
         if (engine::FrameStep())
             break;
@@ -173,24 +70,28 @@ WORD wipeBackward(const Args& a, bool rows)
 // WipeClose and CurtainClose. The top band t and the bottom band b close in on each other;
 // when they meet, the gap left is drawn as one last top band and the routine ends without a
 // further frame step.
-WORD wipeClose(const Args& a, bool rows)
+WORD wipeClose(const EffectCall& c, Drawing drawing, bool rows)
 {
-    const Axis ax{rows, a};
-    FrameDrawer draw(a);
+    const Axis ax(rows, c);
+    FrameDrawer draw(c, drawing);
+    const bool stretch = drawing == Drawing::Stretch;
     const int half = ax.n() / 2;
-    int s = atLeastOne(half < a.nGrain ? half : a.nGrain);
+    // Each half of the picture scales into its half of the target. An extent of 1 has no
+    // half: its one line is scaled instead, else the picture would never be drawn at all.
+    const int sourceHalf = atLeastOne(half);
+    int s = atLeastOne(half < c.nGrain ? half : int(c.nGrain));
     int t = ax.o();
     int b = ax.o() + ax.n() - s;
     bool met = false;
     for (;;) {
-        if (a.stretch)
-            draw.scale(ax.band(ax.o(), t + s - ax.o()), ax.sourceBand(ax.os(), half));
+        if (stretch)
+            draw.scale(ax.band(ax.o(), t + s - ax.o()), ax.sourceBand(ax.os(), sourceHalf));
         else
             draw.copy(ax.band(t, s));
         if (met)
             break;
-        if (a.stretch)
-            draw.scale(ax.band(b, ax.o() + ax.n() - b), ax.sourceBand(ax.os() + half, half));
+        if (stretch)
+            draw.scale(ax.band(b, ax.o() + ax.n() - b), ax.sourceBand(ax.os() + half, sourceHalf));
         else
             draw.copy(ax.band(b, s));
         t += s;
@@ -208,13 +109,14 @@ WORD wipeClose(const Args& a, bool rows)
 
 // WipeOpen and CurtainOpen. The upper band [u, u + su) moves toward the origin and the lower
 // band [l, l + sl) toward the far edge, each shortened when it would pass its edge.
-WORD wipeOpen(const Args& a, bool rows)
+WORD wipeOpen(const EffectCall& c, Drawing drawing, bool rows)
 {
-    const Axis ax{rows, a};
-    FrameDrawer draw(a);
+    const Axis ax(rows, c);
+    FrameDrawer draw(c, drawing);
+    const bool stretch = drawing == Drawing::Stretch;
     const int end = ax.o() + ax.n();
     const int half = ax.n() / 2;
-    const int s = atLeastOne(half < a.nGrain ? half : a.nGrain);
+    const int s = atLeastOne(half < c.nGrain ? half : int(c.nGrain));
     const int frames = ax.n() / (2 * s) + 1;
     int su = s, sl = s;
     int l = ax.o() + half;
@@ -222,7 +124,7 @@ WORD wipeOpen(const Args& a, bool rows)
     for (int i = 0; i < frames; ++i) {
         if (l + sl > end)
             sl = end - l;
-        if (a.stretch) {
+        if (stretch) {
             draw.scaleAll(ax.band(u, l + sl - u));
         } else {
             draw.copy(ax.band(u, su));
@@ -255,11 +157,14 @@ void drawRing(FrameDrawer& draw, Edges now, Edges before)
     draw.copy(Rect{before.r, before.t, now.r - before.r + 1, before.b - before.t + 1});
 }
 
-WORD explode(const Args& a)
+// The seed rectangle lies past the right or bottom edge of targets narrower than 3 units;
+// the drawer's cut to the target keeps it off the rest of the screen.
+WORD explode(const EffectCall& c, Drawing drawing)
 {
-    FrameDrawer draw(a);
-    const int x = a.x, y = a.y, w = a.w, h = a.h;
-    const int g = atLeastOne(std::min(a.nGrain, std::min(w, h) / 4));
+    FrameDrawer draw(c, drawing);
+    const bool stretch = drawing == Drawing::Stretch;
+    const int x = c.xDest, y = c.yDest, w = c.cxDest, h = c.cyDest;
+    const int g = atLeastOne(std::min(int(c.nGrain), std::min(w, h) / 4));
     int px = g, py = g;
     if (g > 1) {
         if (h / w >= 2)
@@ -275,7 +180,7 @@ WORD explode(const Args& a)
     const int ny = (cy - y) / py;
     const int n = std::max(nx, ny);
 
-    if (a.stretch)
+    if (stretch)
         draw.scaleAll(Rect{cx, cy, px, py});
     else
         draw.copy(Rect{cx, cy, px, py});
@@ -307,7 +212,7 @@ WORD explode(const Args& a)
             continue;
         now.r = std::min(now.r, r0);
         now.b = std::min(now.b, b0);
-        if (a.stretch)
+        if (stretch)
             draw.scaleAll(Rect{now.l, now.t, now.r - now.l + 1, now.b - now.t + 1});
         else
             drawRing(draw, now, before);
@@ -316,95 +221,42 @@ WORD explode(const Args& a)
             return draw.result();
     }
 
-    if (a.stretch)
+    if (stretch)
         draw.scaleAll(Rect{x, y, w, h});
     else
         drawRing(draw, Edges{x, y, r0, b0}, before);
     return draw.result();
 }
 
-Args gather(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc, DWORD dwRop,
-    int nGrain, int bStretch, int bTransparent, HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    // bTransparent matters only when stretching: the plain effects leave transparency to the driver.
-    return Args{hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch != 0,
-        bStretch != 0 && bTransparent != 0, hbmBackground, hbmMask, hdcBuffer};
-}
+constexpr bool kRows = true;
+constexpr bool kColumns = false;
+constexpr Drawing kPlain = Drawing::Copy;
+constexpr Drawing kStretch = Drawing::Stretch;
+
+using Call = const EffectCall&;
+constexpr RegisteredEffect kWipes[] = {
+    {1, CallingShape::Wipe, [](Call c) { return wipeForward(c, kPlain, kRows); }},      // WipeDown
+    {2, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kPlain, kRows); }},     // WipeUp
+    {3, CallingShape::Wipe, [](Call c) { return wipeForward(c, kPlain, kColumns); }},   // WipeRight
+    {4, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kPlain, kColumns); }},  // WipeLeft
+    {5, CallingShape::Wipe, [](Call c) { return wipeClose(c, kPlain, kRows); }},        // WipeClose
+    {6, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kPlain, kRows); }},         // WipeOpen
+    {7, CallingShape::Wipe, [](Call c) { return wipeClose(c, kPlain, kColumns); }},     // CurtainClose
+    {8, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kPlain, kColumns); }},      // CurtainOpen
+    {11, CallingShape::Wipe, [](Call c) { return explode(c, kPlain); }},                // Explode
+    {58, CallingShape::Wipe, [](Call c) { return explode(c, kStretch); }},
+    {59, CallingShape::Wipe, [](Call c) { return wipeForward(c, kStretch, kRows); }},
+    {60, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kStretch, kRows); }},
+    {61, CallingShape::Wipe, [](Call c) { return wipeForward(c, kStretch, kColumns); }},
+    {62, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kStretch, kColumns); }},
+    {63, CallingShape::Wipe, [](Call c) { return wipeClose(c, kStretch, kRows); }},
+    {64, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kStretch, kRows); }},
+    {65, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kStretch, kColumns); }},
+    {66, CallingShape::Wipe, [](Call c) { return wipeClose(c, kStretch, kColumns); }},
+};
 
 } // namespace
 
-// nDelay and wAbortKey belong to the pacing: the driver has handed them to BeginPacing.
-
-WORD WipeDown(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return wipeForward(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer), true);
-}
-
-WORD WipeUp(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return wipeBackward(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer), true);
-}
-
-WORD WipeRight(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return wipeForward(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer), false);
-}
-
-WORD WipeLeft(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return wipeBackward(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer), false);
-}
-
-WORD WipeClose(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return wipeClose(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer), true);
-}
-
-WORD WipeOpen(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return wipeOpen(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer), true);
-}
-
-WORD CurtainClose(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return wipeClose(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer), false);
-}
-
-WORD CurtainOpen(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return wipeOpen(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer), false);
-}
-
-WORD Explode(HDC hdcDest, int xDest, int yDest, int cxDest, int cyDest, HDC hdcSrc, int xSrc, int ySrc,
-    DWORD dwRop, int /*nDelay*/, WORD /*wAbortKey*/, int nGrain, int bStretch, int bTransparent,
-    HBITMAP hbmBackground, HBITMAP hbmMask, HDC hdcBuffer)
-{
-    return explode(gather(hdcDest, xDest, yDest, cxDest, cyDest, hdcSrc, xSrc, ySrc, dwRop, nGrain, bStretch,
-        bTransparent, hbmBackground, hbmMask, hdcBuffer));
-}
+std::span<const RegisteredEffect> WipeFamily() { return kWipes; }
 
 } // namespace effects

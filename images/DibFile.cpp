@@ -1,6 +1,6 @@
 #include "images/DibFile.h"
 
-#include "demo/ShowMessage.h"
+#include "images/ShowMessage.h"
 #include "images/DibHeader.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
@@ -151,13 +151,13 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
     const HFILE hFile = OpenFile(path, &ofs, OF_READ);
     if (hFile == HFILE_ERROR) {
         if (report)
-            demo::ShowMessage("File Not Found: '%ls'", path);
+            ShowMessage("File Not Found: '%ls'", path);
         return 0;
     }
     HGLOBAL block = ReadDibHeader(hFile);
     if (!block) {
         if (report)
-            demo::ShowMessage("Not a bitmap file: '%ls'", path);
+            ShowMessage("Not a bitmap file: '%ls'", path);
         _lclose(hFile);
         return 0;
     }
@@ -172,7 +172,7 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
     if (!grown) {
         GlobalFree(block);
         if (report)
-            demo::ShowMessage("Out Of Memory On: '%ls'", path);
+            ShowMessage("Out Of Memory On: '%ls'", path);
         _lclose(hFile);
         return 0;
     }
@@ -215,12 +215,12 @@ void GetDibFileHeader(const char* path, BITMAPINFOHEADER* pbi)
     OFSTRUCT ofs;
     const HFILE hFile = OpenFile(path, &ofs, OF_READ);
     if (hFile == HFILE_ERROR) {
-        demo::ShowMessage("File Not Found: '%ls'", path);
+        ShowMessage("File Not Found: '%ls'", path);
         return;
     }
     const HGLOBAL block = ReadDibHeader(hFile);
     if (!block) {
-        demo::ShowMessage("Not a bitmap file: '%ls'", path);
+        ShowMessage("Not a bitmap file: '%ls'", path);
         _lclose(hFile);
         return;
     }

@@ -1,6 +1,6 @@
 #include "images/LoadError.h"
 
-#include "demo/ShowMessage.h"
+#include "images/ShowMessage.h"
 
 namespace images {
 
@@ -15,7 +15,7 @@ void ShowLoadError(int code, const char* lpszName)
     case IMGERR_BADBITMAP: format = "Not a Supported Bitmap File! '%ls'"; break;
     default: return;
     }
-    demo::ShowMessage(format, lpszName ? lpszName : "");
+    ShowMessage(format, lpszName ? lpszName : "");
 }
 
 } // namespace images

@@ -1,6 +1,6 @@
 #include "images/Metafile.h"
 
-#include "engine/CanvasHelpers.h"
+#include "images/SystemPaletteCopy.h"
 #include "images/DibFile.h"
 #include "images/FileExtension.h"
 #include "images/LoadError.h"
@@ -233,7 +233,7 @@ int MetaRecordProc(HDC hdc, HANDLETABLE* lpHTable, METARECORD* lpMR, int nObj, L
     }
     // The picture's own palette is never selected: it is drawn in the screen's colours.
     const HDC hdcScreen = GetDC(0);
-    const HPALETTE copy = engine::SystemPaletteCopy(hdcScreen);
+    const HPALETTE copy = SystemPaletteCopy(hdcScreen);
     ReleaseDC(0, hdcScreen);
     if (copy) {
         SelectPalette(hdc, copy, FALSE);

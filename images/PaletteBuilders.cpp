@@ -1,6 +1,6 @@
 #include "images/PaletteBuilders.h"
 
-#include "engine/CanvasHelpers.h"
+#include "images/SystemPaletteCopy.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
@@ -92,7 +92,7 @@ void FillCube(PALETTEENTRY* out)
 HPALETTE ScreenPaletteCopy()
 {
     const HDC hdcScreen = GetDC(0);
-    const HPALETTE copy = engine::SystemPaletteCopy(hdcScreen);
+    const HPALETTE copy = SystemPaletteCopy(hdcScreen);
     ReleaseDC(0, hdcScreen);
     return copy;
 }

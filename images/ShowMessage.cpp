@@ -1,11 +1,11 @@
-#include "demo/ShowMessage.h"
+#include "images/ShowMessage.h"
 
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 
 #include <array>
 
-namespace demo {
+namespace images {
 
 int ShowMessageArgs(const char* format, std::span<const plt::kernel::FormatArg> args)
 {
@@ -16,4 +16,4 @@ int ShowMessageArgs(const char* format, std::span<const plt::kernel::FormatArg> 
     return 0;
 }
 
-} // namespace demo
+} // namespace images

@@ -1,9 +1,11 @@
 #include "render/EffectNames.h"
 
+#include "effects/EffectRegistry.h"
 #include "engine/EffectCatalogue.h"
 #include "resources/pltdemo/PltdemoResources.h"
 
 #include <charconv>
+#include <map>
 
 namespace render {
 
@@ -32,6 +34,22 @@ std::optional<int> findEffect(std::string_view numberOrName)
         if (s.id < UINT(engine::kEffectCount) && trimmed(s.text) == trimmed(numberOrName))
             return int(s.id);
     return std::nullopt;
+}
+
+std::string effectListText()
+{
+    std::map<int, std::string> names;
+    for (const auto& s : resources::pltdemoResources().strings)
+        if (s.id < UINT(engine::kEffectCount))
+            names[int(s.id)] = std::string(trimmed(s.text));
+    std::string text;
+    for (int n = 0; n < engine::kEffectCount; ++n) {
+        text += std::to_string(n) + '\t' + names[n];
+        if (n != 0 && !effects::FindRegisteredEffect(n))
+            text += "\t(no routine yet: drawn as effect 0)";
+        text += '\n';
+    }
+    return text;
 }
 
 } // namespace render

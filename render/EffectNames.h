@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace render {
@@ -11,5 +12,9 @@ namespace render {
 // A name matches when it equals the table's text with its leading and trailing spaces
 // dropped (some texts end in a space nobody types), letter case included.
 std::optional<int> findEffect(std::string_view numberOrName);
+
+// One line per effect, "N<TAB>name", with "<TAB>(no routine yet: drawn as effect 0)" after
+// the effects that the registry does not list.
+std::string effectListText();
 
 } // namespace render

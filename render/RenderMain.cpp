@@ -1,5 +1,7 @@
 #include "render/RenderMain.h"
 
+#include "effects/EffectRegistry.h"
+#include "render/EffectNames.h"
 #include "render/RenderOptions.h"
 #include "render/ShowRender.h"
 #include "render/TransitionRender.h"
@@ -8,9 +10,14 @@ namespace render {
 
 int runRender(std::span<const std::string> args, RenderIo& io)
 {
+    effects::RegisterEffectRoutines();
     const ParsedOptions parsed = parseOptions(args);
     if (parsed.options.help) {
         io.out << usageText();
+        return kExitDone;
+    }
+    if (parsed.options.listEffects) {
+        io.out << effectListText();
         return kExitDone;
     }
     RenderResult result;

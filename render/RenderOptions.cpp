@@ -211,6 +211,10 @@ ParsedOptions parseOptions(std::span<const std::string> args)
             o.help = true;
             continue;
         }
+        if (arg == "--list-effects") {
+            o.listEffects = true;
+            continue;
+        }
         if (!error.empty())
             continue; // keep looking for --help only
         if (arg == "--no-png") {
@@ -245,7 +249,7 @@ ParsedOptions parseOptions(std::span<const std::string> args)
         if (!option->set(o, *value))
             error = std::string(option->name) + " '" + std::string(*value) + "': expected " + std::string(option->expects);
     }
-    if (o.help)
+    if (o.help || o.listEffects)
         return parsed;
     if (error.empty()) {
         o.outputKind = outputKindOf(o.out);
@@ -264,6 +268,7 @@ const char* usageText()
                   [--display truecolor|palette] --out OUTPUT [--fps N] [--no-png]
   peltrano-render --show FILE.INI [--size WxH] [--display truecolor|palette] --out OUTPUT
                   [--fps N] [--no-png]
+  peltrano-render --list-effects
 
 Plays a transition (or a whole slide show) through the transition engine without a window
 system and writes what the screen shows.
@@ -288,6 +293,8 @@ system and writes what the screen shows.
                        animation timed by the steps' delays (needs ffmpeg)
   --fps N              frames per second of an animation, 1..120 (default 30)
   --no-png             with a folder: frames.csv only
+  --list-effects       every effect's number and name, and which ones have no routine yet
+                       (those are drawn as effect 0, one copy of the picture)
 
 Exit codes: 0 done, 1 bad arguments, 2 a picture could not be read,
 3 out of memory or the output could not be written.

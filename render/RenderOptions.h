@@ -55,6 +55,7 @@ struct RenderOptions {
     int fps = 30;
 
     bool help = false;
+    bool listEffects = false;
 
     bool isShow() const { return !showFile.empty(); }
     bool isVideo() const { return outputKind == OutputKind::Gif || outputKind == OutputKind::Mp4 || outputKind == OutputKind::Webm; }

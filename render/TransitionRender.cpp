@@ -2,7 +2,7 @@
 
 #include "engine/TransStatus.h"
 #include "images/DibPalette.h"
-#include "images/DrawDibWithTransition.h"
+#include "show/DrawDibWithTransition.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Backend.h"
 #include "platform/user/User.h"
@@ -54,7 +54,7 @@ void paintScreenBefore(RenderSession& session, const RenderOptions& o, const Pic
     FillRect(session.dc(), &all, brush);
     DeleteObject(brush);
     if (from.dib())
-        images::DrawDibWithTransition(session.dc(), 0, 0, SRCCOPY, images::MakeDibBlockPalette(from.dib()), 0,
+        show::DrawDibWithTransition(session.dc(), 0, 0, SRCCOPY, images::MakeDibBlockPalette(from.dib()), 0,
             from.dib(), 0, -1, -1, -1, FALSE, 0);
 }
 
@@ -93,7 +93,7 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io)
     session->recorder().record(o.effect, 0, [&] {
         const HPALETTE palette = images::MakeDibBlockPalette(to.dib());
         if (palette)
-            drawn = images::DrawDibWithTransition(session->dc(), o.x, o.y, SRCCOPY, palette, motion ? motion->block() : 0, to.dib(),
+            drawn = show::DrawDibWithTransition(session->dc(), o.x, o.y, SRCCOPY, palette, motion ? motion->block() : 0, to.dib(),
                 o.effect, o.grain, o.subGrain, o.delay, o.transparent.has_value(), o.transparent.value_or(0));
     });
     if (session->recorder().failed())

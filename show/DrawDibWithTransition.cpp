@@ -1,4 +1,4 @@
-#include "images/DrawDibWithTransition.h"
+#include "show/DrawDibWithTransition.h"
 
 #include "engine/TransInfo.h"
 #include "images/DibFile.h"
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace images {
+namespace show {
 
 namespace {
 
@@ -26,21 +26,21 @@ WORD DrawDibWithTransition(HDC hdc, int x, int y, DWORD dwRop, HPALETTE hPal, HG
     HPALETTE oldPal = 0;
     if (hPal) {
         oldPal = SelectPalette(memDC, hPal, FALSE);
-        DeletePicturePalette();
-        hPicturePalette = hPal;
+        images::DeletePicturePalette();
+        images::hPicturePalette = hPal;
     }
     RealizePalette(memDC);
     RealizePalette(hdc);
 
     BITMAPINFOHEADER header{};
-    GetDibHeader(hDib, &header);
+    images::GetDibHeader(hDib, &header);
     // A top-down picture has a negative height; its rows are |biHeight|.
     const int width = header.biWidth;
     const int height = header.biHeight < 0 ? int(-std::int64_t(header.biHeight)) : header.biHeight;
     const HBITMAP bitmap = width > 0 && height > 0 ? CreateCompatibleBitmap(hdc, width, height) : 0;
     WORD result = 0;
     if (bitmap) {
-        DibBitsToBitmap(memDC, bitmap, UINT(height), hDib, DIB_RGB_COLORS);
+        images::DibBitsToBitmap(memDC, bitmap, UINT(height), hDib, DIB_RGB_COLORS);
         const HGDIOBJ oldBitmap = SelectObject(memDC, bitmap);
 
         engine::TRANSINFO request;
@@ -65,7 +65,7 @@ WORD DrawDibWithTransition(HDC hdc, int x, int y, DWORD dwRop, HPALETTE hPal, HG
 
         SelectObject(memDC, oldBitmap);
     }
-    // hPal itself stays alive as hPicturePalette.
+    // hPal itself stays alive as images::hPicturePalette.
     if (hPal)
         SelectPalette(memDC, oldPal, FALSE);
     if (bitmap)
@@ -74,4 +74,4 @@ WORD DrawDibWithTransition(HDC hdc, int x, int y, DWORD dwRop, HPALETTE hPal, HG
     return result;
 }
 
-} // namespace images
+} // namespace show

@@ -9,7 +9,7 @@
 #include "platform/user/Backend.h"
 #include "platform/user/UserState.h"
 #include "resources/pltdemo/PltdemoResources.h"
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ protected:
 
     plt::backend::HeadlessBackend& headless() { return *plt::backend::headlessBackend(); }
 
-    kernel_test::TempDir dir;
+    testsupport::TempDir dir;
     HWND main = 0;
 };
 

@@ -6,7 +6,7 @@
 #include "platform/user/Backend.h"
 #include "platform/user/UserState.h"
 #include "resources/pltdemo/PltdemoResources.h"
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -32,7 +32,7 @@ TEST(DemoQtStartup, MainWindowOpensWithItsMenuAndClosingEndsTheLoop)
     plt::user::registerResources(0, resources::pltdemoResources());
     demo::program() = demo::ProgramState{};
     // An empty slide list of its own: a missing one would be reported in a modal box.
-    kernel_test::TempDir dir;
+    testsupport::TempDir dir;
     dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=-1\n");
     demo::program().programDirectory = dir.path().string() + "/";
 

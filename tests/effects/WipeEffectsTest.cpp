@@ -4,6 +4,8 @@
 // drawing object or memory block outlives a test.
 #include "../engine/EngineTestSupport.h"
 
+#include "effects/EffectRegistry.h"
+#include "tests/support/PixelImage.h"
 #include "engine/TransInfo.h"
 
 #include <algorithm>
@@ -44,41 +46,9 @@ std::string describe(const Box& b)
     return s.str();
 }
 
-// The raw pixels of a whole DC area, read through a memory DC.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
+using Image = testsupport::PixelImage;
+using testsupport::sameImage;
 
-Image readDc(HDC hdc, int width, int height)
-{
-    MemoryDc copy(width, height, false);
-    BitBlt(copy.dc, 0, 0, width, height, hdc, 0, 0, SRCCOPY);
-    Image image{width, height, {}};
-    image.pixels.reserve(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.pixels.push_back(copy.surface().pixel(x, y));
-    return image;
-}
-
-// How many pixels differ, and where the first one is.
-::testing::AssertionResult sameImage(const Image& actual, const Image& expected)
-{
-    int wrong = 0;
-    int fx = -1, fy = -1;
-    for (int y = 0; y < actual.height; ++y)
-        for (int x = 0; x < actual.width; ++x)
-            if (actual.at(x, y) != expected.at(x, y) && wrong++ == 0) {
-                fx = x;
-                fy = y;
-            }
-    if (wrong == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << wrong << " pixels differ, the first at (" << fx << ", " << fy << ")";
-}
 
 // The bounding box of the pixels that differ from the old screen, and how many there are.
 struct Drawn {
@@ -161,16 +131,16 @@ public:
 
     // The old screen with, for each part, the picture drawn into f (relative to the target):
     // 1:1 from the same place when s is empty, else the source part s scaled into f.
-    struct Part {
+    struct Piece {
         Box f;
         Box s;
     };
-    Image expected(const std::vector<Part>& parts) const
+    Image expected(const std::vector<Piece>& parts) const
     {
         MemoryDc ref(width, height, false);
         PatBlt(ref.dc, 0, 0, width, height, BLACKNESS);
         SetStretchBltMode(ref.dc, COLORONCOLOR);
-        for (const Part& p : parts) {
+        for (const Piece& p : parts) {
             if (p.f.cx <= 0 || p.f.cy <= 0)
                 continue;
             if (p.s.cx == 0)
@@ -220,7 +190,7 @@ std::ostream& operator<<(std::ostream& os, const WipeCase& c)
 // What the screen shows in the target after step k: the parts drawn; for the stretched
 // effects each with the part of the picture scaled into it, for the plain ones from the
 // same place (the union of the bands so far).
-std::vector<Stage::Part> partsAfter(const WipeCase& c, int k)
+std::vector<Stage::Piece> piecesAfter(const WipeCase& c, int k)
 {
     const bool stretch = isStretch(c.effect);
     const int n = c.rows ? c.h : c.w;
@@ -270,7 +240,7 @@ TEST_P(WipeFrames, EveryStepShowsTheUncoveredPartAndTheEndShowsThePicture)
     EXPECT_EQ(GetTransStatus(), TS_RUNNING);
     ASSERT_EQ(int(frames.size()), c.steps);
     for (int k = 1; k <= c.steps; ++k)
-        EXPECT_TRUE(sameImage(frames[std::size_t(k - 1)], stage.expected(partsAfter(c, k)))) << "after step " << k;
+        EXPECT_TRUE(sameImage(frames[std::size_t(k - 1)], stage.expected(piecesAfter(c, k)))) << "after step " << k;
     EXPECT_TRUE(sameImage(stage.read(), stage.wholePicture())) << "at the end";
     EXPECT_EQ(GetStretchBltMode(stage.screen.dc), BLACKONWHITE) << "the stretch mode is put back";
 }
@@ -278,7 +248,7 @@ TEST_P(WipeFrames, EveryStepShowsTheUncoveredPartAndTheEndShowsThePicture)
 // Band sizes and step counts follow from the grain: bands of g, a last band shortened to
 // what is left (or empty when the extent is a multiple of g); two bands meet in the middle.
 const WipeCase kWipeCases[] = {
-    // The examples: height 100 and 105 with grain 10, close on 101.
+    // Heights 100 and 105 with grain 10, and close on 101: the band counts round differently.
     {1, 40, 100, 10, 10, 11, Shape::Forward, true},
     {1, 40, 105, 10, 10, 11, Shape::Forward, true},
     {59, 40, 100, 10, 10, 11, Shape::Forward, true},
@@ -440,7 +410,18 @@ INSTANTIATE_TEST_SUITE_P(Effects, OddStretchClose, ::testing::Values(63, 66));
 // ---------------------------------------------------------------------------------------
 // On the window: transparency, raster operations, stopping.
 
-constexpr int kAllEffects[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 58, 59, 60, 61, 62, 63, 64, 65, 66};
+// The family's effects, as the registry lists them; the plain ones, and the stretched ones.
+std::vector<int> familyEffects(bool (*keep)(int))
+{
+    std::vector<int> list;
+    for (const effects::RegisteredEffect& e : effects::RegisteredEffects())
+        if (e.shape == effects::CallingShape::Wipe && keep(e.nEffect))
+            list.push_back(e.nEffect);
+    return list;
+}
+const std::vector<int> kAllEffects = familyEffects([](int) { return true; });
+const std::vector<int> kPlainEffects = familyEffects([](int e) { return !isStretch(e); });
+const std::vector<int> kStretchEffects = familyEffects(isStretch);
 
 class OnWindow : public EngineTest {
 protected:
@@ -544,7 +525,7 @@ using OnPlainWindow = OnWindow;
 TEST_F(OnPlainWindow, PlainEffectsPutThePictureDownWithTheRasterOperation)
 {
     makePicture();
-    for (int effect : {1, 2, 3, 4, 5, 6, 7, 8, 11}) {
+    for (int effect : kPlainEffects) {
         paintOldScreen();
         TRANSINFO r = request(effect);
         r.dwRop = NOTSRCCOPY;
@@ -559,7 +540,7 @@ TEST_F(OnPlainWindow, StretchedEffectsUseTheBufferOnAClippedTarget)
 {
     makePicture();
     const Box clip{kTarget.x, kTarget.y, 40, 30};
-    for (int effect : {58, 59, 60, 61, 62, 63, 64, 65, 66}) {
+    for (int effect : kStretchEffects) {
         SCOPED_TRACE("effect " + std::to_string(effect));
         paintOldScreen();
         TRANSINFO r = request(effect);

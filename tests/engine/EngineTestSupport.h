@@ -12,6 +12,7 @@
 #include "platform/user/UserState.h"
 
 #include "../gdi/GdiTestSupport.h"
+#include "tests/support/PixelImage.h"
 
 #include <functional>
 
@@ -31,6 +32,19 @@ inline LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
     if (windowHook())
         windowHook()(message, wParam);
     return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The raw pixels of a DC area from (0, 0), read through a memory DC of the display's format.
+inline testsupport::PixelImage readDc(HDC hdc, int width, int height)
+{
+    MemoryDc copy(width, height, false);
+    BitBlt(copy.dc, 0, 0, width, height, hdc, 0, 0, SRCCOPY);
+    testsupport::PixelImage image{width, height, {}};
+    image.pixels.reserve(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.pixels.push_back(copy.surface().pixel(x, y));
+    return image;
 }
 
 class EngineTest : public ::testing::Test {

@@ -1,21 +1,17 @@
 // The bitmap-file tests' pieces: a writer of BMP files byte by byte (so a test can make any
-// header, honest or lying), a fresh temporary directory, and a fixture that adds the
+// header, honest or lying), and a fixture with a fresh temporary directory that adds the
 // file-handle and message-box checks to the engine's leak checks.
 #pragma once
 
 #include "images/DibPalette.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/kernel/FileIo.h"
+#include "tests/support/TempDir.h"
 
 #include "../engine/EngineTestSupport.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +19,7 @@ namespace imagestest {
 
 using Bytes = std::vector<std::uint8_t>;
 using gditest::MemoryDc;
+using testsupport::TempDir;
 
 inline void put16(Bytes& out, std::uint32_t v)
 {
@@ -119,39 +116,6 @@ inline Bytes counting(std::size_t n)
         b[i] = std::uint8_t(i % 255 + 1);
     return b;
 }
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plt-images-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    std::string write(const std::string& name, const Bytes& contents) const
-    {
-        const std::filesystem::path file = path_ / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(contents.data()), std::streamsize(contents.size()));
-        return file.string();
-    }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        return write(name, Bytes(text.begin(), text.end()));
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 class ImagesTest : public enginetest::EngineTest {
 protected:

@@ -1,7 +1,7 @@
 #include "platform/kernel/DosServices.h"
 
 #include "platform/kernel/Kernel.h"
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -77,7 +77,7 @@ TEST(KernelDosDateTime, FieldsThatNameNoMomentAreRefused)
 
 TEST(KernelDosFileTime, CopiedFileKeepsTheSourceDateAndTime)
 {
-    kernel_test::TempDir dir;
+    testsupport::TempDir dir;
     dir.write("SRC.DAT", "x");
     dir.write("DST.DAT", "x");
     OFSTRUCT of;
@@ -108,7 +108,7 @@ TEST(KernelDosFileTime, CopiedFileKeepsTheSourceDateAndTime)
 
 TEST(KernelDosDiskFree, MeasuresTheFileSystemThatWouldHoldThePath)
 {
-    kernel_test::TempDir dir;
+    testsupport::TempDir dir;
     struct statvfs volume {};
     ASSERT_EQ(::statvfs(dir.path().c_str(), &volume), 0);
 
@@ -126,8 +126,8 @@ TEST(KernelDosDiskFree, MeasuresTheFileSystemThatWouldHoldThePath)
 
 TEST(KernelDosDirectories, MakeOneLevelAndChangeIntoIt)
 {
-    kernel_test::TempDir dir;
-    kernel_test::CurrentDirectoryGuard guard;
+    testsupport::TempDir dir;
+    testsupport::CurrentDirectoryGuard guard;
     EXPECT_EQ(_mkdir((dir / "Peltrano").c_str()), 0);
     EXPECT_TRUE(fs::is_directory(dir.path() / "Peltrano"));
 

@@ -1,7 +1,7 @@
 #include "platform/kernel/FileIo.h"
 #include "platform/kernel/Kernel.h"
 
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <sys/stat.h>
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override { openBefore_ = plt::kernel::openFileCount(); }
     void TearDown() override { EXPECT_EQ(plt::kernel::openFileCount(), openBefore_) << "file left open"; }
 
-    kernel_test::TempDir dir_;
+    testsupport::TempDir dir_;
 
 private:
     std::size_t openBefore_ = 0;
@@ -89,7 +89,7 @@ TEST_F(KernelFiles, ExistDeleteAndParseOpenNothing)
     EXPECT_EQ(OpenFile((dir_ / "here.TXT").c_str(), &of, OF_DELETE), HFILE_ERROR);
     EXPECT_EQ(of.nErrCode, 2);
 
-    kernel_test::CurrentDirectoryGuard guard;
+    testsupport::CurrentDirectoryGuard guard;
     fs::current_path(dir_.path());
     EXPECT_EQ(OpenFile("Sub\\Dir\\..\\Name.Ext", &of, OF_PARSE), 0);
     EXPECT_EQ(fs::path(of.szPathName), fs::current_path() / "Sub/Name.Ext") << "absolute, normal, case kept";
@@ -125,7 +125,7 @@ TEST_F(KernelFiles, FailuresReportDosErrorCodes)
 
 TEST_F(KernelFiles, UnreadableFileIsAccessDenied)
 {
-    if (!kernel_test::permissionsApply())
+    if (!testsupport::permissionsApply())
         GTEST_SKIP() << "running with every permission";
     dir_.write("secret", "x");
     fs::permissions(dir_.path() / "secret", fs::perms::none);

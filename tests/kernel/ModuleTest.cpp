@@ -1,7 +1,7 @@
 #include "platform/kernel/Module.h"
 
 #include "platform/kernel/Kernel.h"
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ protected:
         return name;
     }
 
-    kernel_test::TempDir dir_;
+    testsupport::TempDir dir_;
     std::size_t before_ = 0;
 };
 
@@ -81,7 +81,7 @@ TEST_F(KernelLibrary, LoadsCallsCountsUsesAndFrees)
 
 TEST_F(KernelLibrary, BareNameIsFoundInTheCurrentDirectory)
 {
-    kernel_test::CurrentDirectoryGuard guard;
+    testsupport::CurrentDirectoryGuard guard;
     fs::current_path(dir_.path());
     const HINSTANCE library = LoadLibrary("Meter.Dll");
     ASSERT_GE(library, 32) << plt::kernel::lastLoaderError();

@@ -1,6 +1,6 @@
 #include "platform/kernel/PathLookup.h"
 
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ protected:
     std::string at(std::string_view name) const { return dir_ / name; }
     fs::path real(std::string_view name) const { return dir_.path() / name; }
 
-    kernel_test::TempDir dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_F(KernelPathLookup, FindsExistingNamesInAnyCaseWithEitherSeparator)
@@ -56,7 +56,7 @@ TEST_F(KernelPathLookup, MissingNamesAreNotFound)
 
 TEST_F(KernelPathLookup, RelativeNamesStartAtTheCurrentDirectory)
 {
-    kernel_test::CurrentDirectoryGuard guard;
+    testsupport::CurrentDirectoryGuard guard;
     fs::current_path(dir_.path());
     const auto found = findExisting("demo\\PICS\\a.BMP");
     ASSERT_TRUE(found);
@@ -74,8 +74,8 @@ TEST_F(KernelPathLookup, NamesToCreateKeepTheirCaseInsideExistingDirectories)
 
 TEST(KernelPathAbsolute, NormalisesWithoutChangingCase)
 {
-    kernel_test::TempDir dir;
-    kernel_test::CurrentDirectoryGuard guard;
+    testsupport::TempDir dir;
+    testsupport::CurrentDirectoryGuard guard;
     fs::current_path(dir.path());
     const fs::path cwd = fs::current_path();
     EXPECT_EQ(absolutePath("Sub\\.\\Other\\..\\File.Txt"), cwd / "Sub/File.Txt");

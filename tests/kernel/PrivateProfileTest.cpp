@@ -1,6 +1,6 @@
 #include "platform/kernel/Kernel.h"
 
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <sys/stat.h>
 
@@ -41,7 +41,7 @@ protected:
         return result;
     }
 
-    kernel_test::TempDir dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_F(KernelPrivateProfile, IntegersAreTheLeadingDecimalDigits)
@@ -172,7 +172,7 @@ TEST_F(KernelPrivateProfile, ReplacementIsAtomicAndLeavesNoTemporaryFile)
 
 TEST_F(KernelPrivateProfile, UnwritableDirectoryFailsAndKeepsTheFile)
 {
-    if (!kernel_test::permissionsApply())
+    if (!testsupport::permissionsApply())
         GTEST_SKIP() << "running with every permission";
     dir_.write("PELTRANO.INI", "[A]\nk=1\n");
     fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -195,7 +195,7 @@ TEST_F(KernelPrivateProfile, ReadOnlyFileIsNotReplaced)
 
 TEST_F(KernelPrivateProfile, UnreadableFileIsNotOverwritten)
 {
-    if (!kernel_test::permissionsApply())
+    if (!testsupport::permissionsApply())
         GTEST_SKIP() << "running with every permission";
     dir_.write("PELTRANO.INI", "[A]\nk=1\nother=keep\n");
     fs::permissions(ini(), fs::perms::owner_write);

@@ -1,7 +1,7 @@
 // Metafiles made of files and memory blocks, and the lifetime of their handles.
 #include "MetafileTestSupport.h"
 
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace mftest;
 
@@ -9,7 +9,7 @@ namespace {
 
 class MetafileFileTest : public MetafileTest {
 protected:
-    kernel_test::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 MetafileWriter picture()

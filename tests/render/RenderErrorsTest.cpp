@@ -3,6 +3,9 @@
 // old file of its name.
 #include "RenderTestSupport.h"
 
+#include "effects/EffectRegistry.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,6 +101,22 @@ TEST_F(RenderErrors, HelpAndAnEmptyFolderAreNoErrors)
     const RunResult r = run({"--to", good, "--effect", "1", "--out", dir / "empty/"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(listFolder(dir / "empty").empty());
+}
+
+// The list names all 108 effects and tells which of them draw as effect 0 for now: the
+// registry's list, not one of its own.
+TEST_F(RenderErrors, ListEffectsNamesEveryEffectAndTheOnesWithoutARoutine)
+{
+    const RunResult r = run({"--list-effects"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 108);
+    EXPECT_NE(r.out.find("0\tNormal Display\n"), std::string::npos);
+    EXPECT_NE(r.out.find("11\tExplode\n"), std::string::npos);
+    EXPECT_NE(r.out.find("25\tStack  from Bottom to Top"), std::string::npos);
+    std::size_t without = 0;
+    for (std::size_t at = 0; (at = r.out.find("no routine yet", at)) != std::string::npos; ++at)
+        ++without;
+    EXPECT_EQ(without, 107u - effects::RegisteredEffects().size());
 }
 
 TEST_F(RenderErrors, AnOutputReplacesTheOldFileOfItsName)

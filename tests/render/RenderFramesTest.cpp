@@ -3,6 +3,8 @@
 // display kinds, transparency, and the path handed to the engine.
 #include "RenderTestSupport.h"
 
+#include "effects/EffectRegistry.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -132,8 +134,16 @@ TEST_P(FinalScreen, IsThePictureInItsPlace)
     EXPECT_TRUE(sameImage(*final, from.with(to, 7, 9)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, FinalScreen,
-    ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 11, 58, 59, 60, 61, 62, 63, 64, 65, 66));
+// Every effect with a routine, as the registry lists them.
+std::vector<int> registeredEffects()
+{
+    std::vector<int> list;
+    for (const effects::RegisteredEffect& e : effects::RegisteredEffects())
+        list.push_back(e.nEffect);
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, FinalScreen, ::testing::ValuesIn(registeredEffects()));
 
 // ---------------------------------------------------------------------------------------
 // The palette display: the frames are read in the colours the hardware palette shows.

@@ -10,6 +10,8 @@
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/user/UserState.h"
 #include "render/RenderMain.h"
+#include "tests/support/PixelImage.h"
+#include "tests/support/TempDir.h"
 
 #include "../images/ImagesTestSupport.h"
 
@@ -33,21 +35,18 @@ extern char** environ;
 
 namespace rendertest {
 
-using imagestest::TempDir;
+using testsupport::TempDir;
+
+using testsupport::sameImage;
 
 // Pixels 0x00RRGGBB, top row first.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-    void set(int x, int y, std::uint32_t rgb) { pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = rgb; }
-    bool operator==(const Image&) const = default;
-
+struct Image : testsupport::PixelImage {
     static Image filled(int width, int height, const std::function<std::uint32_t(int, int)>& color)
     {
-        Image image{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
+        Image image;
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(std::size_t(width) * std::size_t(height));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 image.set(x, y, color(x, y));
@@ -86,26 +85,6 @@ struct Image {
     }
 };
 
-// Where two pictures differ, for a failure message.
-inline ::testing::AssertionResult sameImage(const Image& actual, const Image& expected)
-{
-    if (actual.width != expected.width || actual.height != expected.height)
-        return ::testing::AssertionFailure() << "the picture is " << actual.width << "x" << actual.height << ", not "
-                                             << expected.width << "x" << expected.height;
-    long wrong = 0;
-    int fx = -1, fy = -1;
-    for (int y = 0; y < actual.height; ++y)
-        for (int x = 0; x < actual.width; ++x)
-            if (actual.at(x, y) != expected.at(x, y) && wrong++ == 0) {
-                fx = x;
-                fy = y;
-            }
-    if (wrong == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << wrong << " pixels differ, the first at (" << fx << ", " << fy << "): "
-                                         << std::hex << actual.at(fx, fy) << " instead of " << expected.at(fx, fy);
-}
-
 // A PNG file read back as 0x00RRGGBB pixels; nullopt when libpng cannot read it.
 inline std::optional<Image> readPng(const std::string& path)
 {
@@ -121,7 +100,7 @@ inline std::optional<Image> readPng(const std::string& path)
     }
     for (std::uint32_t& p : pixels)
         p &= 0x00FFFFFFu;
-    return Image{int(png.width), int(png.height), std::move(pixels)};
+    return Image{{int(png.width), int(png.height), std::move(pixels)}};
 }
 
 // One line of frames.csv.

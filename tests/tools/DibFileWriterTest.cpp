@@ -4,7 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/kernel/Kernel.h"
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ BITMAPINFOHEADER header24(int width, int height)
 
 TEST(DibFileWriter, RefusesBlocksItCannotWriteWhole)
 {
-    kernel_test::TempDir dir;
+    testsupport::TempDir dir;
     struct Case {
         const char* what;
         BITMAPINFOHEADER header;

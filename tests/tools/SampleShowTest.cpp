@@ -10,7 +10,7 @@
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/kernel/Kernel.h"
 #include "tests/gdi/GdiTestSupport.h"
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ protected:
     std::string path(const std::string& name) const { return dir_ / name; }
     std::string ini() const { return path(samples::kShowProfileName); }
 
-    kernel_test::TempDir dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_F(SampleShow, PicturesHaveTheirIntendedSizesAndStorage)
@@ -344,7 +344,7 @@ TEST_F(SampleShow, SettingsFileListsOnlyFilesThatExist)
 TEST_F(SampleShow, SameFilesOnEveryRun)
 {
     writeShow();
-    kernel_test::TempDir second;
+    testsupport::TempDir second;
     ASSERT_TRUE(samples::WriteSampleShow(second.path().string()).empty());
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir_.path())) {
@@ -378,7 +378,7 @@ TEST_F(SampleShow, FailuresNameEveryFileAndLeaveNoSettingsFile)
 
     // A palette display would map every painted colour to the system palette first.
     plt::gdi::resetGdi(gditest::displayOf(DisplayKind::Palette256));
-    kernel_test::TempDir empty;
+    testsupport::TempDir empty;
     EXPECT_EQ(samples::WriteSampleShow(empty.path().string()).size(), files);
     EXPECT_TRUE(fs::is_empty(empty.path()));
 }

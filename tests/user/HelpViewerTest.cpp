@@ -1,6 +1,6 @@
 // The help viewer's window under QT_QPA_PLATFORM=offscreen: its title, the page it shows for
 // a document it cannot show, and which links it follows.
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tools/help-viewer/HelpWindow.h"
 
 #include <QAction>
@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using help_viewer::HelpWindow;
-using kernel_test::TempDir;
+using testsupport::TempDir;
 
 void ensureApplication()
 {

@@ -4,7 +4,7 @@
 #include "platform/user/HelpDocument.h"
 #include "platform/user/HelpViewers.h"
 #include "platform/user/User.h"
-#include "tests/kernel/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kernel_test::TempDir;
+using testsupport::TempDir;
 using plt::user::helpDocumentFor;
 using plt::user::helpViewers;
 
@@ -129,7 +129,7 @@ TEST(UserHelpDocument, NamesTheHtmlDocumentBesideTheHelpFile)
     dir.write("PELTRANO.html", "demo");
     dir.write("peltrdl.html", "effects");
     dir.write("Help/ZuZoDa.html", "third");
-    const kernel_test::CurrentDirectoryGuard keep;
+    const testsupport::CurrentDirectoryGuard keep;
     fs::current_path(dir.path());
 
     struct Case {
@@ -318,7 +318,7 @@ TEST_F(UserWinHelp, FailsForABadHelpFileACommandOrAViewerThatCannotRun)
 
 TEST_F(UserWinHelp, HelpOnHelpShowsTheViewersOwnPage)
 {
-    const kernel_test::CurrentDirectoryGuard keep;
+    const testsupport::CurrentDirectoryGuard keep;
     fs::current_path(dir_.path()); // the stand-in logs here when it has no document
     ASSERT_EQ(WinHelp(0, nullptr, HELP_HELPONHELP, 0), TRUE);
     const std::vector<Event> starts = startsOnceThereAre(1);

@@ -1,7 +1,7 @@
 #include "tools/sample-pictures/Canvas.h"
 
 #include "engine/CanvasHelpers.h"
-#include "tools/sample-pictures/ScopedGdi.h"
+#include "platform/gdi/Scoped.h"
 
 #include <array>
 #include <cstddef>
@@ -27,7 +27,7 @@ HBRUSH makeBrush(HDC dc, const Fill& fill)
         std::array<BYTE, 16> bits{};
         for (std::size_t row = 0; row < fill.rows.size(); ++row)
             bits[2 * row] = fill.rows[row];
-        OwnedObject bitmap(CreateBitmap(8, 8, 1, 1, bits.data()));
+        scoped::Object bitmap(CreateBitmap(8, 8, 1, 1, bits.data()));
         return bitmap ? CreatePatternBrush(bitmap.get()) : HBRUSH(0);
     }
     }
@@ -39,11 +39,11 @@ HBRUSH makeBrush(HDC dc, const Fill& fill)
 template <class Draw>
 void withFill(HDC dc, const Fill& fill, Draw draw)
 {
-    OwnedObject brush(makeBrush(dc, fill));
+    scoped::Object brush(makeBrush(dc, fill));
     if (!brush)
         return;
-    Selection brushSelection(dc, brush.get());
-    Selection penSelection(dc, GetStockObject(NULL_PEN));
+    scoped::Selection brushSelection(dc, brush.get());
+    scoped::Selection penSelection(dc, GetStockObject(NULL_PEN));
     const int oldMode = SetBkMode(dc, OPAQUE);
     draw();
     SetBkMode(dc, oldMode);
@@ -53,11 +53,11 @@ void withFill(HDC dc, const Fill& fill, Draw draw)
 template <class Draw>
 void withPen(HDC dc, int width, COLORREF color, Draw draw)
 {
-    OwnedObject pen(CreatePen(PS_SOLID, width, color));
+    scoped::Object pen(CreatePen(PS_SOLID, width, color));
     if (!pen)
         return;
-    Selection penSelection(dc, pen.get());
-    Selection brushSelection(dc, GetStockObject(NULL_BRUSH));
+    scoped::Selection penSelection(dc, pen.get());
+    scoped::Selection brushSelection(dc, GetStockObject(NULL_BRUSH));
     draw();
 }
 
@@ -158,10 +158,10 @@ void Canvas::frameEllipse(const RECT& r, int width, COLORREF color)
 
 void Canvas::text(int x, int y, std::string_view str, const Typeface& font, COLORREF color, UINT align)
 {
-    OwnedObject hfont(makeFont(font));
+    scoped::Object hfont(makeFont(font));
     if (!hfont)
         return;
-    Selection fontSelection(dc_, hfont.get());
+    scoped::Selection fontSelection(dc_, hfont.get());
     SetTextColor(dc_, color);
     SetTextAlign(dc_, align);
     TextOut(dc_, x, y, str.data(), int(str.size()));

@@ -1,24 +1,28 @@
-// A fresh directory under the system's temporary directory, removed with everything in it
-// when the test ends; and a guard that restores the current directory.
+// The tests' temporary directories: a fresh directory under the system's temporary directory,
+// removed with everything in it when the test ends (entries whose permissions a test took
+// away too); a guard that restores the current directory; and whether permission tests mean
+// anything here.
 #pragma once
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace kernel_test {
+namespace testsupport {
 
 class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plt-kernel-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "plt-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
@@ -33,13 +37,22 @@ public:
     }
 
     const std::filesystem::path& path() const { return path_; }
+    // The path of `name` (which may hold folders) inside the directory.
     std::string operator/(std::string_view name) const { return (path_ / name).string(); }
 
-    void write(std::string_view name, std::string_view contents) const
+    // Writes the file `name`, making its folders; its path.
+    std::string write(std::string_view name, std::span<const std::uint8_t> bytes) const
     {
-        std::filesystem::create_directories((path_ / name).parent_path());
-        std::ofstream(path_ / name, std::ios::binary) << contents;
+        const std::filesystem::path file = path_ / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return file.string();
     }
+    std::string write(std::string_view name, std::string_view text) const
+    {
+        return write(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+
     std::string read(std::string_view name) const
     {
         std::ifstream in(path_ / name, std::ios::binary);
@@ -71,4 +84,4 @@ inline bool permissionsApply()
     return ::geteuid() != 0;
 }
 
-} // namespace kernel_test
+} // namespace testsupport
