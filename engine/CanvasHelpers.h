@@ -1,7 +1,9 @@
-// The drawing operations the driver and the effect routines share: copies of a screen
-// rectangle, transparency masks and the blits that use them, scaled copies through a
-// buffer, mirrored copies, memory DCs holding a snapshot of the screen or the picture
-// redrawn in the screen's colours, a copy of the system palette, and packed DIBs.
+// The drawing operations the driver and the effect routines share, one group per concept,
+// each in a source file of the group's name: screen copies (and the size of the bitmap a DC
+// holds), transparent blits through a mask (with the compose/undo pair), scaled copies,
+// canvases (a snapshot of the screen, or the picture redrawn in the screen's colours),
+// mirrored copies, and packed DIBs. A copy of the system palette comes from the picture
+// readers.
 //
 // Ownership: what a function makes and returns belongs to the caller (as each comment
 // says); everything else it makes it deletes before it returns, and it leaves the DCs it
@@ -16,6 +18,7 @@
 // colour for 1 bits, so every AND with a mask is done with background white, text black.
 #pragma once
 
+#include "images/SystemPaletteCopy.h"
 #include "platform/Win16Types.h"
 
 namespace engine {
@@ -32,32 +35,29 @@ struct CANVASINFO {
     HDC hdcSource = 0;
 };
 
-// A 256-entry palette holding the system palette of hdc's device (caller deletes).
-HPALETTE SystemPaletteCopy(HDC hdc);
-BOOL IsPaletteDevice(HDC hdc);
-BOOL IsSinglePlane(HDC hdc);
-// The palette selected in hdc, found by selecting the default palette and putting it back.
-HPALETTE CurrentPalette(HDC hdc);
+// The system palette questions live with the picture readers, which ask them too.
+using images::CurrentPalette;
+using images::IsPaletteDevice;
+using images::IsSinglePlane;
+using images::SystemPaletteCopy;
+
+// Screen copies.
 
 // A bitmap compatible with hdc holding the rectangle of hdc (caller deletes).
 HBITMAP SaveScreenRect(HDC hdc, int x, int y, int cx, int cy, BOOL bSystemPalette);
+// The size of the bitmap selected in a memory DC (found by swapping a 1x1 bitmap in and out).
+BOOL SelectedBitmapSize(HDC hdc, int* pcx, int* pcy);
+
+// Transparent blits.
+
 // A monochrome bitmap: 1 where the rectangle of hdc has crTransparent (caller deletes).
 HBITMAP MakeMask(HDC hdc, int x, int y, int cx, int cy, COLORREF crTransparent);
-// A bitmap cx x cy compatible with hdcSrc holding the source rectangle scaled (caller deletes).
-HBITMAP StretchSourceRect(HDC hdcSrc, int cx, int cy, int xs, int ys, int cxs, int cys);
-
 // Puts the picture with its transparent pixels replaced by the old screen into
 // hbmBackground and selects that into the source DC; returns the bitmap the source DC
 // held (for UndoCompose) and sets *pxs, *pys to 0, or returns 0 and changes nothing.
 HBITMAP ComposeTransparent(HDC hdcDest, HDC hdcSrc, int xs, int ys, int cx, int cy, BOOL bTransparent,
     COLORREF crTransparent, HBITMAP hbmBackground, HBITMAP hbmMask, int* pxs, int* pys, HPALETTE* phPalSaved, int reserved);
 void UndoCompose(HDC hdcSrc, BOOL bTransparent, HBITMAP hbmPicture, HPALETTE hPalSaved);
-
-HDC OpenSnapshot(HDC hdc, HDC hdcSrc, int x, int y, int cx, int cy, HBITMAP hbmGiven, CANVASINFO* canvas);
-HDC OpenScreenColorCopy(HDC hdc, HDC hdcSrc, int xs, int ys, int cx, int cy, CANVASINFO* canvas);
-void CloseCanvas(CANVASINFO* canvas);
-HPALETTE CanvasPalette(const CANVASINFO* canvas);
-
 // The picture from hdcSrc over the background through the mask, then onto hdc with dwRop.
 // (x0, y0): corner of the target rectangle the background covers; (xs0, ys0): corner of the
 // source rectangle the mask covers.
@@ -65,10 +65,25 @@ BOOL TransparentCopy(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int xs, 
     int xs0, int ys0, HBITMAP hbmBackground, HBITMAP hbmMask);
 BOOL TransparentStretch(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int xs, int ys, int cxs, int cys,
     DWORD dwRop, int x0, int y0, int xs0, int ys0, HBITMAP hbmBackground, HBITMAP hbmMask);
+
+// Scaled copies.
+
+// A bitmap cx x cy compatible with hdcSrc holding the source rectangle scaled (caller deletes).
+HBITMAP StretchSourceRect(HDC hdcSrc, int cx, int cy, int xs, int ys, int cxs, int cys);
 // The source rectangle scaled onto (x, y, cx, cy); through hdcBuffer when given (then with
 // dwRop), else straight with SRCCOPY. Returns the last drawing call's result.
 BOOL StretchCopy(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int xs, int ys, int cxs, int cys, DWORD dwRop,
     HDC hdcBuffer);
+
+// Canvases: an opened record is closed with CloseCanvas; closing one that did not open
+// does nothing.
+
+HDC OpenSnapshot(HDC hdc, HDC hdcSrc, int x, int y, int cx, int cy, HBITMAP hbmGiven, CANVASINFO* canvas);
+HDC OpenScreenColorCopy(HDC hdc, HDC hdcSrc, int xs, int ys, int cx, int cy, CANVASINFO* canvas);
+void CloseCanvas(CANVASINFO* canvas);
+HPALETTE CanvasPalette(const CANVASINFO* canvas);
+
+// Mirrored copies.
 
 // A memory DC holding the cx x cy picture of hdc mirrored; release with ReleaseCopy.
 HDC MirrorCopy(HPALETTE hPal, HDC hdc, int cx, int cy, BOOL bFlipX, BOOL bFlipY, HBITMAP* phbm, HBITMAP* phbmOld);
@@ -76,14 +91,13 @@ HDC MirrorSourceBitmap(HDC hdcTarget, HDC hdcSrc, int* pcx, int* pcy, BOOL bGive
     HBITMAP* phbm, HBITMAP* phbmOld, HDC hdcGiven);
 void ReleaseCopy(HDC hdcCopy, HBITMAP hbm, HBITMAP hbmOld);
 
+// Packed DIBs.
+
 // A movable global block holding the bitmap as a packed DIB (caller frees).
 HGLOBAL BitmapToDib(HBITMAP hbm, DWORD dwCompression, WORD nBitCount, HDC hdc, HPALETTE hPal, HPALETTE hPalOver);
 // A 1:1 copy of the DIB rectangle whose top-left is (xs, ys) counted from the DIB's top;
 // without a DIB, PatBlt with dwRop.
 BOOL DrawDib(HDC hdc, int x, int y, int cx, int cy, HGLOBAL hDib, int xs, int ys, DWORD dwRop, UINT wUsage);
 void DrawDibWithPalette(HDC hdc, int x, int y, int cx, int cy, HGLOBAL hDib, HPALETTE hPal, UINT wUsage, BOOL bBackground);
-
-// The size of the bitmap selected in a memory DC (found by swapping a 1x1 bitmap in and out).
-BOOL SelectedBitmapSize(HDC hdc, int* pcx, int* pcy);
 
 } // namespace engine

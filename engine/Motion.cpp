@@ -7,52 +7,56 @@
 #include "path/Bezier.h"
 #include "path/Motion.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Scoped.h"
 #include "platform/kernel/Kernel.h"
 
-#include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
 
-// Entries of types 0 and 1 start at word 3: (delay, x, y) or (delay, x, y, cx, cy).
-constexpr int kEntries = 3;
-constexpr int kPlaceWords = 3;
-constexpr int kPlaceSizeWords = 5;
 constexpr float kPathStep = 0.002f;
 
 // A size or source value between its start and end at t; the product is truncated.
 int between(int start, int end, float t) { return start + static_cast<int>(static_cast<float>(end - start) * t); }
 
-void runPositions(const MotionRequest& r, const std::int16_t* words, int entryWords, SPRITEINFO* sprite)
+// The entries of a type-0 block (MOTIONPLACE: the target's size throughout) or a type-1 block
+// (MOTIONPLACESIZE: a size of their own).
+template <class Entry>
+void runPositions(const MotionRequest& r, const path::MOTIONLIST& list, SPRITEINFO* sprite)
 {
-    const int count = words[2];
+    const auto* entries = reinterpret_cast<const Entry*>(&list + 1);
+    const int count = list.nCount;
     for (int i = 0; i < count; ++i) {
-        const std::int16_t* e = words + kEntries + i * entryWords;
-        SetStepDelay(e[0], r.wAbortKey);
+        const Entry& e = entries[i];
+        SetStepDelay(e.nDelay, r.wAbortKey);
         if (FrameStep())
             return;
-        const int cx = entryWords == kPlaceSizeWords ? e[3] : r.cxDest;
-        const int cy = entryWords == kPlaceSizeWords ? e[4] : r.cyDest;
-        MoveSprite(r.hdcDest, e[1], e[2], cx, cy, r.xSrc, r.ySrc, r.cxDest, r.cyDest, sprite);
+        int cx = r.cxDest, cy = r.cyDest;
+        if constexpr (std::is_same_v<Entry, path::MOTIONPLACESIZE>) {
+            cx = e.cx;
+            cy = e.cy;
+        }
+        MoveSprite(r.hdcDest, e.x, e.y, cx, cy, r.xSrc, r.ySrc, r.cxDest, r.cyDest, sprite);
     }
 }
 
-void runPath(const MotionRequest& r, const std::int16_t* w, SPRITEINFO* sprite)
+void runPath(const MotionRequest& r, const path::PATHINFO& p, SPRITEINFO* sprite)
 {
-    SetStepDelay(w[2], r.wAbortKey);
-    const int step = w[4] < 1 ? 1 : w[4];
-    const int x0 = w[5], y0 = w[6], x3 = w[11], y3 = w[12];
-    int x1 = w[7], y1 = w[8], x2 = w[9], y2 = w[10];
-    if (w[3]) {
+    SetStepDelay(p.nStepDelay, r.wAbortKey);
+    const int step = p.nMinMove < 1 ? 1 : p.nMinMove;
+    const int x0 = p.xStart, y0 = p.yStart, x3 = p.xEnd, y3 = p.yEnd;
+    int x1 = p.xMid1, y1 = p.yMid1, x2 = p.xMid2, y2 = p.yMid2;
+    if (p.bThroughPoints) {
         // Mid points the curve passes through: turn them into control points.
-        x1 = path::ControlPoint1(x0, w[7], w[9], x3);
-        x2 = path::ControlPoint2(x0, w[7], w[9], x3);
-        y1 = path::ControlPoint1(y0, w[8], w[10], y3);
-        y2 = path::ControlPoint2(y0, w[8], w[10], y3);
+        x1 = path::ControlPoint1(x0, p.xMid1, p.xMid2, x3);
+        x2 = path::ControlPoint2(x0, p.xMid1, p.xMid2, x3);
+        y1 = path::ControlPoint1(y0, p.yMid1, p.yMid2, y3);
+        y2 = path::ControlPoint2(y0, p.yMid1, p.yMid2, y3);
     }
-    const int cxStart = w[13], cyStart = w[14], cxEnd = w[19], cyEnd = w[20];
+    const int cxStart = p.cxStart, cyStart = p.cyStart, cxEnd = p.cxEnd, cyEnd = p.cyEnd;
     int lastX = -1, lastY = -1;
     float t = 0.0f;
     do {
@@ -62,53 +66,49 @@ void runPath(const MotionRequest& r, const std::int16_t* w, SPRITEINFO* sprite)
             if (FrameStep())
                 return; // stopped: no final step
             const int cx = between(cxStart, cxEnd, t), cy = between(cyStart, cyEnd, t);
-            MoveSprite(r.hdcDest, x - cx / 2, y - cy / 2, cx, cy, between(w[15], w[21], t), between(w[16], w[22], t),
-                between(w[17], w[23], t), between(w[18], w[24], t), sprite);
+            MoveSprite(r.hdcDest, x - cx / 2, y - cy / 2, cx, cy, between(p.xSrcStart, p.xSrcEnd, t),
+                between(p.ySrcStart, p.ySrcEnd, t), between(p.cxSrcStart, p.cxSrcEnd, t),
+                between(p.cySrcStart, p.cySrcEnd, t), sprite);
             lastX = x;
             lastY = y;
         }
         t = t + kPathStep;
     } while (t < 1.0f);
     if (TRANSSTATUS == TS_RUNNING && !FrameStep())
-        MoveSprite(r.hdcDest, x3 - cxEnd / 2, y3 - cyEnd / 2, cxEnd, cyEnd, w[21], w[22], w[23], w[24], sprite);
+        MoveSprite(r.hdcDest, x3 - cxEnd / 2, y3 - cyEnd / 2, cxEnd, cyEnd, p.xSrcEnd, p.ySrcEnd, p.cxSrcEnd, p.cySrcEnd,
+            sprite);
 }
 
 } // namespace
 
 HBITMAP RunMotion(const MotionRequest& r)
 {
-    HBITMAP placeholder = CreateBitmap(1, 1, 1, 1, nullptr);
+    const scoped::Object placeholder(CreateBitmap(1, 1, 1, 1, nullptr));
     if (!placeholder)
         return r.hbmBackground;
     // The sprite must be selected in no DC: a picture still in hdcSrc is swapped out.
-    HBITMAP picture = r.hbmPicture;
-    const bool swapped = picture == 0;
-    if (swapped)
-        picture = HBITMAP(SelectObject(r.hdcSrc, placeholder));
+    const scoped::Selection swapped = r.hbmPicture ? scoped::Selection() : scoped::Selection(r.hdcSrc, placeholder.get());
+    const HBITMAP picture = r.hbmPicture ? r.hbmPicture : HBITMAP(swapped.previous());
 
     SPRITEINFO sprite;
-    const HPALETTE palette = SystemPaletteCopy(r.hdcDest);
-    HBITMAP background = r.hbmBackground;
-    if (InitSprite(r.hdcSrc, r.phbmMask, picture, r.hbmBackground, r.bTransparent, r.crTransparent, palette, r.xDest,
-            r.yDest, r.cxDest, r.cyDest, &sprite)) {
-        if (auto* words = static_cast<const std::int16_t*>(GlobalLock(r.hMotion))) {
-            switch (words[0]) {
-            case path::MOTION_POSITIONS: runPositions(r, words, kPlaceWords, &sprite); break;
-            case path::MOTION_POSITIONS_SIZES: runPositions(r, words, kPlaceSizeWords, &sprite); break;
-            case path::MOTION_PATH: runPath(r, words, &sprite); break;
-            default: break;
-            }
-            GlobalUnlock(r.hMotion);
+    const scoped::Object palette(SystemPaletteCopy(r.hdcDest));
+    if (!InitSprite(r.hdcSrc, r.phbmMask, picture, r.hbmBackground, r.bTransparent, r.crTransparent, palette.get(),
+            r.xDest, r.yDest, r.cxDest, r.cyDest, &sprite))
+        return r.hbmBackground;
+    if (const void* block = GlobalLock(r.hMotion)) {
+        switch (static_cast<const path::MOTIONINFO*>(block)->nType) {
+        case path::MOTION_POSITIONS:
+            runPositions<path::MOTIONPLACE>(r, *static_cast<const path::MOTIONLIST*>(block), &sprite);
+            break;
+        case path::MOTION_POSITIONS_SIZES:
+            runPositions<path::MOTIONPLACESIZE>(r, *static_cast<const path::MOTIONLIST*>(block), &sprite);
+            break;
+        case path::MOTION_PATH: runPath(r, static_cast<const path::MOTIONPATH*>(block)->path, &sprite); break;
+        default: break;
         }
-        background = sprite.hbmBackground;
+        GlobalUnlock(r.hMotion);
     }
-
-    if (palette)
-        DeleteObject(palette);
-    if (swapped)
-        SelectObject(r.hdcSrc, picture);
-    DeleteObject(placeholder);
-    return background;
+    return sprite.hbmBackground;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/CanvasHelpers.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Scoped.h"
 
 #include <algorithm>
 
@@ -34,9 +35,8 @@ BOOL InitSprite(HDC hdcSrc, HBITMAP* phbmMask, HBITMAP hbmSprite, HBITMAP hbmBac
         // The mask must cover the whole picture: each move reads any source rectangle of it.
         if (cxMask != cxBitmap || cyMask != cyBitmap) {
             DeleteObject(*phbmMask);
-            const HGDIOBJ old = SelectObject(hdcSrc, hbmSprite);
+            const scoped::Selection lent(hdcSrc, hbmSprite);
             *phbmMask = MakeMask(hdcSrc, 0, 0, cxBitmap, cyBitmap, crTransparent);
-            SelectObject(hdcSrc, old);
         }
     }
     sprite->cy = cy;
@@ -57,15 +57,14 @@ BOOL InitSprite(HDC hdcSrc, HBITMAP* phbmMask, HBITMAP hbmSprite, HBITMAP hbmBac
 BOOL MoveSprite(HDC hdcDest, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc,
     SPRITEINFO* s)
 {
-    HDC second = CreateCompatibleDC(hdcDest);
+    // `second` holds the sprite's background, then in turn the picture and the mask to draw.
+    const scoped::MemoryDC second(hdcDest);
     if (!second)
         return 0;
-    const HGDIOBJ secondOld = SelectObject(second, s->hbmBackground);
+    const scoped::Selection secondBitmap(second.get(), s->hbmBackground);
 
     if (cx <= 0 || cy <= 0) {
-        BitBlt(hdcDest, s->x, s->y, s->cx, s->cy, second, 0, 0, SRCCOPY);
-        SelectObject(second, secondOld);
-        DeleteDC(second);
+        BitBlt(hdcDest, s->x, s->y, s->cx, s->cy, second.get(), 0, 0, SRCCOPY);
         return 1;
     }
 
@@ -77,72 +76,54 @@ BOOL MoveSprite(HDC hdcDest, int x, int y, int cx, int cy, int xSrc, int ySrc, i
     const int bottom = std::max(s->y + s->cy, y + cy);
     const int cxUnion = right - left, cyUnion = bottom - top;
 
-    HBITMAP unionBitmap = CreateCompatibleBitmap(hdcDest, cxUnion, cyUnion);
-    HDC work = unionBitmap ? CreateCompatibleDC(hdcDest) : 0;
-    HBITMAP background = s->hbmBackground;
+    const scoped::Object unionBitmap(CreateCompatibleBitmap(hdcDest, cxUnion, cyUnion));
+    const scoped::MemoryDC work = unionBitmap ? scoped::MemoryDC(hdcDest) : scoped::MemoryDC();
     const bool resized = cx != s->cx || cy != s->cy;
-    if (work && resized)
-        background = CreateCompatibleBitmap(hdcDest, cx, cy);
-    if (!work || !background) {
-        if (work)
-            DeleteDC(work);
-        if (unionBitmap)
-            DeleteObject(unionBitmap);
-        SelectObject(second, secondOld);
-        DeleteDC(second);
+    // A new size needs a background bitmap of that size.
+    scoped::Object resizedBackground(work && resized ? CreateCompatibleBitmap(hdcDest, cx, cy) : 0);
+    if (!work || !(resized ? resizedBackground.get() : s->hbmBackground))
         return 0;
-    }
-    const HGDIOBJ workOld = SelectObject(work, unionBitmap);
-    HPALETTE workOldPalette = 0;
-    if (s->hPalette) {
-        workOldPalette = SelectPalette(work, s->hPalette, FALSE);
-        RealizePalette(work);
-    }
+    const scoped::Selection workBitmap(work.get(), unionBitmap.get());
+    const scoped::PaletteSelection workPalette(work.get(), s->hPalette, FALSE);
+    if (s->hPalette)
+        RealizePalette(work.get());
 
     // The screen without the sprite.
-    BitBlt(work, 0, 0, cxUnion, cyUnion, hdcDest, left, top, SRCCOPY);
-    BitBlt(work, s->x - left, s->y - top, s->cx, s->cy, second, 0, 0, SRCCOPY);
+    BitBlt(work.get(), 0, 0, cxUnion, cyUnion, hdcDest, left, top, SRCCOPY);
+    BitBlt(work.get(), s->x - left, s->y - top, s->cx, s->cy, second.get(), 0, 0, SRCCOPY);
 
     if (resized) {
-        SelectObject(second, s->hbmSprite);
+        // The old background leaves `second` so that it can go.
+        SelectObject(second.get(), s->hbmSprite);
         DeleteObject(s->hbmBackground);
-        s->hbmBackground = background;
-        SelectObject(second, background);
+        s->hbmBackground = resizedBackground.release();
+        SelectObject(second.get(), s->hbmBackground);
     }
     const int xNew = x - left, yNew = y - top;
-    BitBlt(second, 0, 0, cx, cy, work, xNew, yNew, SRCCOPY);
+    BitBlt(second.get(), 0, 0, cx, cy, work.get(), xNew, yNew, SRCCOPY);
 
     const int cxs = std::min(cxSrc, s->cxBitmap - xSrc);
     const int cys = std::min(cySrc, s->cyBitmap - ySrc);
+    // The source rectangle of `bitmap`, scaled onto the sprite's new place in the work bitmap.
+    const auto drawFrom = [&](HBITMAP bitmap, DWORD rop) {
+        SelectObject(second.get(), bitmap);
+        StretchBlt(work.get(), xNew, yNew, cx, cy, second.get(), xSrc, ySrc, cxs, cys, rop);
+    };
     if (s->bTransparent && (GetDeviceCaps(hdcDest, CAPS1) & C1_TRANSPARENT)) {
-        SetBkColor(second, s->crTransparent);
-        SelectObject(second, s->hbmSprite);
-        const int oldMode = SetBkMode(work, NEWTRANSPARENT);
-        SetBkColor(work, s->crTransparent);
-        StretchBlt(work, xNew, yNew, cx, cy, second, xSrc, ySrc, cxs, cys, SRCCOPY);
-        SetBkMode(work, oldMode);
+        SetBkColor(second.get(), s->crTransparent);
+        const scoped::BkMode transparent(work.get(), NEWTRANSPARENT);
+        SetBkColor(work.get(), s->crTransparent);
+        drawFrom(s->hbmSprite, SRCCOPY);
     } else if (s->bTransparent) {
         // work = ((work XOR picture) AND mask) XOR picture: the old screen where the mask is 1.
-        SelectObject(second, s->hbmSprite);
-        StretchBlt(work, xNew, yNew, cx, cy, second, xSrc, ySrc, cxs, cys, SRCINVERT);
-        SelectObject(second, s->hbmMask);
-        StretchBlt(work, xNew, yNew, cx, cy, second, xSrc, ySrc, cxs, cys, SRCAND);
-        SelectObject(second, s->hbmSprite);
-        StretchBlt(work, xNew, yNew, cx, cy, second, xSrc, ySrc, cxs, cys, SRCINVERT);
+        drawFrom(s->hbmSprite, SRCINVERT);
+        drawFrom(s->hbmMask, SRCAND);
+        drawFrom(s->hbmSprite, SRCINVERT);
     } else {
-        SelectObject(second, s->hbmSprite);
-        StretchBlt(work, xNew, yNew, cx, cy, second, xSrc, ySrc, cxs, cys, SRCCOPY);
+        drawFrom(s->hbmSprite, SRCCOPY);
     }
 
-    BitBlt(hdcDest, left, top, cxUnion, cyUnion, work, 0, 0, SRCCOPY);
-
-    if (s->hPalette)
-        SelectPalette(work, workOldPalette, FALSE);
-    SelectObject(work, workOld);
-    SelectObject(second, secondOld);
-    DeleteDC(work);
-    DeleteDC(second);
-    DeleteObject(unionBitmap);
+    BitBlt(hdcDest, left, top, cxUnion, cyUnion, work.get(), 0, 0, SRCCOPY);
     s->x = x;
     s->y = y;
     s->cx = cx;

@@ -178,6 +178,33 @@ TEST_P(CanvasHelpersTest, SnapshotsAndScreenColourCopiesCloseCleanly)
     EXPECT_EQ(GetPixel(picture.dc, 0, 0), kRed) << "the picture is back in its DC";
 }
 
+TEST_P(CanvasHelpersTest, WithoutRoomForTheirBitmapHelpersReturnZeroAndReleaseWhatTheyMade)
+{
+    constexpr int kTooWide = 40000; // wider than any bitmap may be
+    MemoryDc picture(4, 2, false);
+    paintPicture(picture.dc);
+    TRANSSTATUS = TS_RUNNING;
+    EXPECT_EQ(SaveScreenRect(picture.dc, 0, 0, kTooWide, 2, TRUE), 0) << "with a system palette copy";
+    EXPECT_EQ(SaveScreenRect(picture.dc, 0, 0, kTooWide, 2, FALSE), 0);
+    EXPECT_EQ(MakeMask(picture.dc, 0, 0, kTooWide, 2, kKey), 0);
+    EXPECT_EQ(StretchSourceRect(picture.dc, kTooWide, 2, 0, 0, 4, 2), 0);
+    HBITMAP bm = 0, old = 0;
+    EXPECT_EQ(MirrorCopy(0, picture.dc, kTooWide, 2, TRUE, FALSE, &bm, &old), 0);
+    EXPECT_EQ(TRANSSTATUS, TS_RUNNING);
+
+    CANVASINFO snapshot;
+    EXPECT_EQ(OpenSnapshot(screen, picture.dc, 0, 0, kTooWide, 2, 0, &snapshot), 0);
+    EXPECT_EQ(TRANSSTATUS, TS_NOMEMORY);
+    TRANSSTATUS = TS_RUNNING;
+    CANVASINFO copy;
+    EXPECT_EQ(OpenScreenColorCopy(screen, picture.dc, 0, 0, kTooWide, 2, &copy), 0);
+    EXPECT_EQ(TRANSSTATUS, TS_NOMEMORY);
+    TRANSSTATUS = TS_RUNNING;
+    CloseCanvas(&snapshot); // a canvas that did not open closes as nothing
+    CloseCanvas(&copy);
+    EXPECT_EQ(GetPixel(picture.dc, 0, 0), kRed) << "the picture is still in its DC";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDisplays, CanvasHelpersTest, ::testing::Values(DisplayKind::TrueColor, DisplayKind::Palette256),
     [](const testing::TestParamInfo<DisplayKind>& i) { return i.param == DisplayKind::TrueColor ? "TrueColor" : "Palette"; });
 

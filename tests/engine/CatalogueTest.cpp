@@ -26,7 +26,7 @@ TEST(EffectDefaults, InterpolateLinearlyByTheMeanSide)
         int grain, subGrain, delay;
     };
     const Case cases[] = {
-        {9, 640, 480, 8, 0, 39},      // the worked example: 65 + T(-15 x 560 / 320)
+        {9, 640, 480, 8, 0, 39},      // mean side 560: delay 65 + T(-15 x 560 / 320)
         {16, 320, 320, 16, 16, 15},   // mean side 320 gives the 320 columns exactly
         {16, 1, 1, 4, 4, 10},         // mean side 1 (truncated from 1): nearly the 0 columns
         {1, 1920, 1080, 5, 0, 1},     // grain 1 + T(1500 / 320); delay 10 + T(-5 x 1500 / 320) = -13 -> 1

@@ -1,5 +1,6 @@
-// PlayTransition's observable steps: what it does with the request, what it prepares for
-// the routine, and that it releases everything.
+// PlayTransition as its caller and the effect routine see it: what it does with the request,
+// what it prepares for the routine, and that it releases everything, also when a preparation
+// fails part-way.
 #include "EngineTestSupport.h"
 
 #include "engine/EffectCall.h"
@@ -18,6 +19,7 @@ namespace {
 struct Recorded {
     std::optional<EffectCall> call;
     COLORREF sourcePixel = CLR_INVALID;
+    int destBkMode = 0;
     std::optional<WORD> nested;
 };
 
@@ -30,6 +32,7 @@ Recorded& recorded()
 WORD recordingRoutine(const EffectCall& c)
 {
     recorded().call = c;
+    recorded().destBkMode = GetBkMode(c.hdcDest);
     if (c.nEffect == 5) { // a transition asked for while this one runs
         TRANSINFO nested;
         nested.hdcDest = c.hdcDest;
@@ -222,6 +225,53 @@ TEST_F(DriverTest, ClippedTargetsGetAStretchBufferOrANotice)
     }
 }
 
+TEST_F(DriverTest, ACanvasAndTheStretchBufferThatBorrowsItsPaletteBothGo)
+{
+    IntersectClipRect(dc, 0, 0, 30, 30);
+    RoutineSwap swap(59);
+    PlayTransition(request(59, 0));
+    ASSERT_TRUE(recorded().call);
+    EXPECT_NE(recorded().call->hdcSrc, 0) << "a canvas";
+    EXPECT_NE(recorded().call->hdcBuffer, 0) << "a buffer drawing with the canvas's palette";
+    SelectClipRgn(dc, 0);
+}
+
+TEST_F(DriverTest, PreparationsThatFindNoRoomAreLeftOutAndTheRoutineStillRuns)
+{
+    // No bitmap can cover this target: each preparation fails after making part of what it
+    // needs, and must release that part.
+    struct Case {
+        int effect;
+        bool picture;
+        bool transparent;
+        const char* what;
+    };
+    const Case cases[] = {
+        {59, false, false, "canvas for a missing picture"},
+        {59, true, true, "stretch buffer of a clipped target; background and mask for the routine"},
+        {54, true, true, "background for the composition; snapshot"},
+        {20, true, false, "snapshot"},
+    };
+    MemoryDc picture(40, 30, false);
+    for (const Case& c : cases) {
+        RoutineSwap swap(c.effect);
+        TRANSINFO r = request(c.effect, c.picture ? picture.dc : 0);
+        r.cxDest = 32767;
+        r.cyDest = 32767;
+        r.bTransparent = c.transparent ? 1 : 0;
+        r.crTransparent = RGB(255, 0, 255);
+        EXPECT_EQ(PlayTransition(r), 7) << c.what;
+        ASSERT_TRUE(recorded().call) << c.what;
+        EXPECT_EQ(recorded().call->hdcSrc, c.picture ? picture.dc : 0) << c.what;
+        EXPECT_EQ(recorded().call->bTransparent, 0) << c.what;
+        EXPECT_EQ(recorded().call->hbmBackground, 0) << c.what;
+        EXPECT_EQ(recorded().call->hbmMask, 0) << c.what;
+        EXPECT_EQ(recorded().call->hdcSnapshot, 0) << c.what;
+        EXPECT_EQ(recorded().call->hdcBuffer, 0) << c.what;
+    }
+    TRANSSTATUS = TS_RUNNING;
+}
+
 class PaletteDriverTest : public DriverTest {
 protected:
     void SetUp() override { start(DisplayKind::Palette256); }
@@ -240,6 +290,44 @@ TEST_F(PaletteDriverTest, ScreenColourEffectsGetThePictureInTheScreensColours)
     EXPECT_EQ(recorded().call->xSrc, 0);
     EXPECT_EQ(recorded().sourcePixel, RGB(255, 255, 255));
     EXPECT_EQ(recorded().call->crBackground, GetBkColor(dc));
+}
+
+TEST_F(PaletteDriverTest, TheDestinationGetsItsPaletteBackAfterTheScreenColourCopy)
+{
+    MemoryDc picture(40, 30, false);
+    LOGPALETTE one{0x300, 1, {{10, 20, 30, 0}}};
+    const HPALETTE own = CreatePalette(&one);
+    const HPALETTE before = SelectPalette(dc, own, FALSE);
+    {
+        RoutineSwap swap(71);
+        PlayTransition(request(71, picture.dc));
+        ASSERT_TRUE(recorded().call);
+        EXPECT_NE(recorded().call->hdcSrc, picture.dc);
+    }
+    EXPECT_EQ(SelectPalette(dc, before, FALSE), own);
+    DeleteObject(own);
+}
+
+class DriverTransparencyTest : public DriverTest {
+protected:
+    void SetUp() override { start(DisplayKind::TrueColor, true); }
+};
+
+TEST_F(DriverTransparencyTest, TheModeHoldsForTheRoutineAndTheDestinationGetsItsOwnBack)
+{
+    MemoryDc picture(40, 30, false);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(1, 2, 3));
+    RoutineSwap swap(1); // method 1: the display driver's transparency
+    TRANSINFO r = request(1, picture.dc);
+    r.bTransparent = 1;
+    r.crTransparent = RGB(255, 0, 255);
+    PlayTransition(r);
+    ASSERT_TRUE(recorded().call);
+    EXPECT_EQ(recorded().destBkMode, NEWTRANSPARENT);
+    EXPECT_EQ(recorded().call->bTransparent, 0) << "the routine draws plainly; the driver makes it transparent";
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    EXPECT_EQ(GetBkColor(dc), RGB(1, 2, 3));
 }
 
 } // namespace
