@@ -6,7 +6,8 @@
 // - it leaks no drawing object and no memory block (the fixture checks after every test),
 //   also when any one of the objects it makes cannot be had;
 // - it stops at the step where the stop is asked for and draws nothing after it;
-// - a grain of 0 or less draws exactly the frames of grain 1;
+// - a grain of 0 or less draws exactly the frames of grain 1, and one larger than the picture
+//   still ends on the picture;
 // - an empty target draws nothing.
 // A new effect joins by being registered.
 #include "../engine/EngineTestSupport.h"
@@ -237,6 +238,16 @@ TEST_P(PacedContract, GrainOfZeroOrLessIsGrainOne)
     const std::vector<std::uint64_t> one = play(effect, s, 1).hashes;
     for (int grain : {0, -2, -300}) // -1 asks for the default
         EXPECT_EQ(play(effect, s, grain).hashes, one) << "grain " << grain;
+}
+
+TEST_P(PacedContract, AGrainLargerThanThePictureStillEndsOnThePicture)
+{
+    const int effect = GetParam();
+    const Size s{10, 8};
+    for (int grain : {11, 30000}) {
+        play(effect, s, grain);
+        EXPECT_TRUE(sameImage(readDc(dc, kScreenWidth, kScreenHeight), expectedEnd(s))) << "grain " << grain;
+    }
 }
 
 TEST_P(PacedContract, AnEmptyTargetDrawsNothing)
