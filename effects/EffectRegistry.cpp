@@ -13,6 +13,8 @@ namespace {
 using Family = std::span<const RegisteredEffect> (*)();
 constexpr Family kFamilies[] = {
     WipeFamily,
+    BlindFamily,
+    SlideFamily,
 };
 
 const std::vector<RegisteredEffect>& registry()

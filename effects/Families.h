@@ -10,5 +10,9 @@ namespace effects {
 
 // The wipes, the explode and their stretched forms (WipeEffects.cpp).
 std::span<const RegisteredEffect> WipeFamily();
+// The blinds and the skip lines (BlindEffects.cpp).
+std::span<const RegisteredEffect> BlindFamily();
+// The slides, pushes, blocks and stacks (SlideEffects.cpp).
+std::span<const RegisteredEffect> SlideFamily();
 
 } // namespace effects

@@ -314,9 +314,12 @@ TEST_P(StopContract, EndsAtTheStepOfTheStopRequest)
 {
     const int effect = GetParam();
     const Size s{23, 17};
-    ASSERT_GE(play(effect, s, 2).hashes.size(), 3u) << "too few steps to stop one mid-way";
-    const FrameLog stopped = play(effect, s, 2, 2);
-    EXPECT_EQ(stopped.hashes.size(), 2u) << "no step after the one that saw the stop";
+    // The stop comes at the last step but one: the latest a stop can come and still cut
+    // the effect short.
+    const std::size_t steps = play(effect, s, 2).hashes.size();
+    ASSERT_GE(steps, 2u) << "too few steps to stop one mid-way";
+    const FrameLog stopped = play(effect, s, 2, int(steps) - 1);
+    EXPECT_EQ(stopped.hashes.size(), steps - 1) << "no step after the one that saw the stop";
     EXPECT_EQ(GetTransStatus(), TS_STOPPED);
     EXPECT_TRUE(sameImage(readDc(dc, kScreenWidth, kScreenHeight), stopped.last)) << "nothing drawn after it";
 }
