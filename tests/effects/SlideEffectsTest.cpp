@@ -3,6 +3,7 @@
 // extent, with and without the transparent colour. The expected frames are composed pixel by
 // pixel from the old screen and the picture, from band and cell positions written out here.
 #include "../engine/EngineTestSupport.h"
+#include "EffectsTestSupport.h"
 
 #include "effects/EffectRegistry.h"
 #include "engine/TransInfo.h"
@@ -25,21 +26,8 @@ using testsupport::sameImage;
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-// A rectangle relative to the target, half-open.
-struct Box {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const Box&) const = default;
-};
-
-std::string describe(const Box& b)
-{
-    std::ostringstream s;
-    s << "(" << b.x << ", " << b.y << ", " << b.cx << ", " << b.cy << ")";
-    return s.str();
-}
+using effectstest::Box;
+using effectstest::describe;
 
 // A part of a frame: the target part f shows the picture from (sx, sy) relative to the
 // picture's corner, or the old screen from (sx, sy) relative to the target's corner.

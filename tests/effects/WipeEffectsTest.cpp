@@ -3,6 +3,7 @@
 // operation, stopping mid-way and the target's stretch mode. The fixture checks that no
 // drawing object or memory block outlives a test.
 #include "../engine/EngineTestSupport.h"
+#include "EffectsTestSupport.h"
 
 #include "effects/EffectRegistry.h"
 #include "tests/support/PixelImage.h"
@@ -30,21 +31,8 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 std::uint32_t pictureValue(std::mt19937& rng) { return (rng() & 0x00FEFEFEu) | 0x00404040u; }
 constexpr std::uint32_t kMarker = 0x00414141u;
 
-// A rectangle, half-open.
-struct Box {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const Box&) const = default;
-};
-
-std::string describe(const Box& b)
-{
-    std::ostringstream s;
-    s << "(" << b.x << ", " << b.y << ", " << b.cx << ", " << b.cy << ")";
-    return s.str();
-}
+using effectstest::Box;
+using effectstest::describe;
 
 using Image = testsupport::PixelImage;
 using testsupport::sameImage;
