@@ -15,6 +15,8 @@ constexpr Family kFamilies[] = {
     WipeFamily,
     BlindFamily,
     SlideFamily,
+    GrowingLineFamily,
+    WaveFamily,
 };
 
 const std::vector<RegisteredEffect>& registry()

@@ -14,5 +14,9 @@ std::span<const RegisteredEffect> WipeFamily();
 std::span<const RegisteredEffect> BlindFamily();
 // The slides, pushes, blocks and stacks (SlideEffects.cpp).
 std::span<const RegisteredEffect> SlideFamily();
+// The growing lines and the corner stretches (GrowingLineEffects.cpp).
+std::span<const RegisteredEffect> GrowingLineFamily();
+// The waves (WaveEffects.cpp).
+std::span<const RegisteredEffect> WaveFamily();
 
 } // namespace effects

@@ -18,6 +18,7 @@ struct RandomOrder {
 };
 
 RandomOrder order;
+std::uint32_t fixedSeed = 0;
 
 } // namespace
 
@@ -50,7 +51,8 @@ void BeginRandomOrder(std::uint32_t n)
             break;
         }
     }
-    order = {n, w->mask, w->tapA, w->tapB, std::uint32_t(std::time(nullptr)) & 0x1FFFFEu};
+    const std::uint32_t seed = fixedSeed != 0 ? fixedSeed : std::uint32_t(std::time(nullptr));
+    order = {n, w->mask, w->tapA, w->tapB, seed & 0x1FFFFEu};
 }
 
 std::uint32_t NextRandomIndex()
@@ -66,6 +68,8 @@ std::uint32_t NextRandomIndex()
     }
     return order.n;
 }
+
+void FixRandomOrderSeed(std::uint32_t seconds) { fixedSeed = seconds; }
 
 std::uint32_t GetRandomOrderRegister() { return order.reg; }
 

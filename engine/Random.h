@@ -13,6 +13,10 @@ int RandomBelow(int n);
 // once per cycle: an XNOR linear feedback shift register whose width is chosen from n.
 void BeginRandomOrder(std::uint32_t n);
 std::uint32_t NextRandomIndex();
+// For tests: a fixed number in place of the time of day (in seconds) that seeds every order
+// begun from now on, so a scrambled effect draws the same frames on every run; 0 goes back to
+// the clock.
+void FixRandomOrderSeed(std::uint32_t seconds);
 
 // The register alone, for callers that keep several sequences of the same n (one per line).
 std::uint32_t GetRandomOrderRegister();

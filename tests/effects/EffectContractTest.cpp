@@ -14,7 +14,9 @@
 
 #include "effects/EffectRegistry.h"
 #include "engine/TransInfo.h"
+#include "engine/Random.h"
 #include "platform/core/CreationFaults.h"
+#include "platform/kernel/CRand.h"
 #include "tests/support/PixelImage.h"
 
 #include <cstdint>
@@ -94,6 +96,8 @@ protected:
     {
         EngineTest::start(kind);
         transparent = transparency;
+        // Scrambled effects draw the same frames on every play.
+        FixRandomOrderSeed(1);
     }
 
     // A picture of random colours (with the transparent colour among them) for a target of
@@ -159,6 +163,7 @@ protected:
 
     void TearDown() override
     {
+        FixRandomOrderSeed(0);
         picture.reset();
         EngineTest::TearDown();
     }
@@ -224,6 +229,7 @@ protected:
         FrameLog log;
         log.before = readDc(dc, kScreenWidth, kScreenHeight);
         log.stopAt = stopAt;
+        plt::crt::srand(1);
         SetFrameObserver(&log);
         PlayTransition(request(effect, s, grain));
         SetFrameObserver(nullptr);

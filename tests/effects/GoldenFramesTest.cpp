@@ -1,6 +1,7 @@
 // Golden frames: for the effects whose order is random, and a few others whose frames must
 // not change, golden/frames.txt pins a hash of the target after every step of one run
-// (effect, size, grain, seed of the random source). The manifest is reviewed like code:
+// (effect, size, grain, and the seed of both random sources: the C runtime's generator and
+// the scrambled orders). The manifest is reviewed like code:
 //
 //     PELTRANO_UPDATE_GOLDEN=1 build/tests/effects/effects_tests --gtest_filter='GoldenFrames*'
 //
@@ -9,6 +10,7 @@
 #include "../engine/EngineTestSupport.h"
 
 #include "effects/EffectRegistry.h"
+#include "engine/Random.h"
 #include "engine/TransInfo.h"
 #include "platform/kernel/CRand.h"
 
@@ -126,9 +128,11 @@ protected:
         r.nSubGrain = -1;
         r.nDelay = 0;
         plt::crt::srand(c.seed);
+        FixRandomOrderSeed(c.seed);
         SetFrameObserver(&hasher);
         PlayTransition(r);
         SetFrameObserver(nullptr);
+        FixRandomOrderSeed(0);
         hasher.onFrame(dc, 0); // and the end, which an effect may draw after its last step
         return hasher.hashes;
     }
