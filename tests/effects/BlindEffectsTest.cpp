@@ -4,6 +4,7 @@
 // failed copy, and stopping. The fixture checks that no drawing object or memory block
 // outlives a test.
 #include "../engine/EngineTestSupport.h"
+#include "EffectsTestSupport.h"
 
 #include "effects/EffectRegistry.h"
 #include "engine/TransInfo.h"
@@ -17,6 +18,9 @@
 
 using namespace enginetest;
 using namespace engine;
+using effectstest::Box;
+using effectstest::effectRequest;
+using effectstest::FrameHook;
 
 namespace {
 
@@ -31,21 +35,6 @@ struct Span {
     int to;
 };
 using Frame = std::vector<Span>;
-
-// Calls a function with the target after every frame step, and can stop the transition there.
-struct FrameHook : FrameObserver {
-    std::function<void()> onEach;
-    int frames = 0;
-    int stopAt = 0; // 0: never
-    void onFrame(HDC, int) override
-    {
-        ++frames;
-        if (onEach)
-            onEach();
-        if (frames == stopAt)
-            StopTransition();
-    }
-};
 
 // A memory "screen" of black, a picture of random colours that are never black, and a
 // target of w x h at (7, 9) whose picture comes from (5, 3) of the source.
@@ -68,20 +57,8 @@ public:
 
     TRANSINFO request(int grain, DWORD rop = SRCCOPY) const
     {
-        TRANSINFO r;
-        r.hdcDest = screen.dc;
-        r.xDest = kX;
-        r.yDest = kY;
-        r.cxDest = std::int16_t(w_);
-        r.cyDest = std::int16_t(h_);
-        r.hdcSrc = picture.dc;
-        r.xSrc = kXs;
-        r.ySrc = kYs;
+        TRANSINFO r = effectRequest(effect_, screen.dc, Box{kX, kY, w_, h_}, picture.dc, kXs, kYs, grain);
         r.dwRop = rop;
-        r.nEffect = std::int16_t(effect_);
-        r.nGrain = std::int16_t(grain);
-        r.nDelay = 0;
-        r.wAbortKey = 27;
         return r;
     }
 

@@ -11,6 +11,7 @@
 // - an empty target draws nothing.
 // A new effect joins by being registered.
 #include "../engine/EngineTestSupport.h"
+#include "EffectsTestSupport.h"
 
 #include "effects/EffectRegistry.h"
 #include "engine/TransInfo.h"
@@ -26,6 +27,8 @@
 
 using namespace enginetest;
 using namespace engine;
+using effectstest::Box;
+using effectstest::effectRequest;
 
 namespace {
 
@@ -125,21 +128,7 @@ protected:
     // before it can show a stray pixel.
     TRANSINFO request(int effect, Size s, int grain) const
     {
-        TRANSINFO r;
-        r.hdcDest = dc;
-        r.xDest = 1;
-        r.yDest = 1;
-        r.cxDest = std::int16_t(s.cx);
-        r.cyDest = std::int16_t(s.cy);
-        r.hdcSrc = picture->dc;
-        r.xSrc = 3;
-        r.ySrc = 2;
-        r.dwRop = SRCCOPY;
-        r.nEffect = std::int16_t(effect);
-        r.nGrain = std::int16_t(grain);
-        r.nSubGrain = -1;
-        r.nDelay = 0;
-        r.wAbortKey = 27;
+        TRANSINFO r = effectRequest(effect, dc, Box{1, 1, s.cx, s.cy}, picture->dc, 3, 2, grain);
         r.bTransparent = transparent ? 1 : 0;
         r.crTransparent = kTransparent;
         return r;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "effects/EffectKit.h"
+#include "engine/Pacing.h"
+#include "engine/TransInfo.h"
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -17,5 +20,42 @@ inline std::string describe(const Box& b)
     s << "(" << b.x << ", " << b.y << ", " << b.cx << ", " << b.cy << ")";
     return s.str();
 }
+
+// A request for `effect` on the target rectangle of hdcDest, the picture at (xs, ys) of
+// hdcSrc, with no delay between steps; a grain or subgrain of -1 takes the catalogue's. The
+// rest keeps the request's defaults (SRCCOPY, abort key Escape, no transparency).
+inline engine::TRANSINFO effectRequest(
+    int effect, HDC hdcDest, Box target, HDC hdcSrc, int xs, int ys, int grain, int subGrain = -1)
+{
+    engine::TRANSINFO r;
+    r.hdcDest = hdcDest;
+    r.xDest = std::int16_t(target.x);
+    r.yDest = std::int16_t(target.y);
+    r.cxDest = std::int16_t(target.cx);
+    r.cyDest = std::int16_t(target.cy);
+    r.hdcSrc = hdcSrc;
+    r.xSrc = std::int16_t(xs);
+    r.ySrc = std::int16_t(ys);
+    r.nEffect = std::int16_t(effect);
+    r.nGrain = std::int16_t(grain);
+    r.nSubGrain = std::int16_t(subGrain);
+    r.nDelay = 0;
+    return r;
+}
+
+// Calls a function after every frame step, and can stop the transition at one.
+struct FrameHook : engine::FrameObserver {
+    std::function<void()> onEach;
+    int frames = 0;
+    int stopAt = 0; // 0: never
+    void onFrame(HDC, int) override
+    {
+        ++frames;
+        if (onEach)
+            onEach();
+        if (frames == stopAt)
+            engine::StopTransition();
+    }
+};
 
 } // namespace effectstest

@@ -8,6 +8,7 @@
 // rewrites it from what the effects draw now (the cases listed, plus one case for every
 // scrambled effect that has none), and `git diff` shows what changed.
 #include "../engine/EngineTestSupport.h"
+#include "EffectsTestSupport.h"
 
 #include "effects/EffectRegistry.h"
 #include "engine/Random.h"
@@ -28,6 +29,8 @@
 
 using namespace enginetest;
 using namespace engine;
+using effectstest::Box;
+using effectstest::effectRequest;
 
 namespace {
 
@@ -115,18 +118,7 @@ protected:
         } hasher;
         hasher.c = &c;
 
-        TRANSINFO r;
-        r.hdcDest = dc;
-        r.xDest = 1;
-        r.yDest = 1;
-        r.cxDest = std::int16_t(c.cx);
-        r.cyDest = std::int16_t(c.cy);
-        r.hdcSrc = picture.dc;
-        r.dwRop = SRCCOPY;
-        r.nEffect = std::int16_t(c.effect);
-        r.nGrain = std::int16_t(c.grain);
-        r.nSubGrain = -1;
-        r.nDelay = 0;
+        const TRANSINFO r = effectRequest(c.effect, dc, Box{1, 1, c.cx, c.cy}, picture.dc, 0, 0, c.grain);
         plt::crt::srand(c.seed);
         FixRandomOrderSeed(c.seed);
         SetFrameObserver(&hasher);

@@ -16,6 +16,8 @@
 
 using namespace enginetest;
 using namespace engine;
+using effectstest::effectRequest;
+using effectstest::FrameHook;
 using effectstest::Box;
 using effectstest::describe;
 
@@ -23,18 +25,6 @@ namespace {
 
 using Image = testsupport::PixelImage;
 using testsupport::sameImage;
-
-// Calls a function after every frame step.
-struct FrameHook : FrameObserver {
-    std::function<void()> onEach;
-    int frames = 0;
-    void onFrame(HDC, int) override
-    {
-        ++frames;
-        if (onEach)
-            onEach();
-    }
-};
 
 // A black memory "screen", a picture of random colours that are never black, and a target
 // of w x h at (kX, kY) whose picture comes from (kXs, kYs) of the source.
@@ -57,21 +47,8 @@ public:
 
     TRANSINFO request(int grain, int subGrain, DWORD rop = SRCCOPY) const
     {
-        TRANSINFO r;
-        r.hdcDest = screen.dc;
-        r.xDest = kX;
-        r.yDest = kY;
-        r.cxDest = std::int16_t(w_);
-        r.cyDest = std::int16_t(h_);
-        r.hdcSrc = picture.dc;
-        r.xSrc = kXs;
-        r.ySrc = kYs;
+        TRANSINFO r = effectRequest(effect_, screen.dc, Box{kX, kY, w_, h_}, picture.dc, kXs, kYs, grain, subGrain);
         r.dwRop = rop;
-        r.nEffect = std::int16_t(effect_);
-        r.nGrain = std::int16_t(grain);
-        r.nSubGrain = std::int16_t(subGrain);
-        r.nDelay = 0;
-        r.wAbortKey = 27;
         return r;
     }
 

@@ -18,6 +18,7 @@
 
 using namespace enginetest;
 using namespace engine;
+using effectstest::effectRequest;
 
 namespace {
 
@@ -75,21 +76,7 @@ public:
 
     TRANSINFO request(int effect, int grain, int subGrain, bool transparent) const
     {
-        TRANSINFO r;
-        r.hdcDest = screen.dc;
-        r.xDest = std::int16_t(target.x);
-        r.yDest = std::int16_t(target.y);
-        r.cxDest = std::int16_t(target.cx);
-        r.cyDest = std::int16_t(target.cy);
-        r.hdcSrc = picture.dc;
-        r.xSrc = std::int16_t(xs);
-        r.ySrc = std::int16_t(ys);
-        r.dwRop = SRCCOPY;
-        r.nEffect = std::int16_t(effect);
-        r.nGrain = std::int16_t(grain);
-        r.nSubGrain = std::int16_t(subGrain);
-        r.nDelay = 0;
-        r.wAbortKey = 27;
+        TRANSINFO r = effectRequest(effect, screen.dc, target, picture.dc, xs, ys, grain, subGrain);
         r.bTransparent = transparent ? 1 : 0;
         r.crTransparent = kMagenta;
         return r;

@@ -18,6 +18,8 @@
 
 using namespace enginetest;
 using namespace engine;
+using effectstest::effectRequest;
+using effectstest::FrameHook;
 using effectstest::Box;
 using effectstest::describe;
 
@@ -27,17 +29,6 @@ using Image = testsupport::PixelImage;
 using testsupport::sameImage;
 
 bool alongRows(int effect) { return effect == 40 || effect == 41; }
-
-struct FrameHook : FrameObserver {
-    std::function<void()> onEach;
-    int frames = 0;
-    void onFrame(HDC, int) override
-    {
-        ++frames;
-        if (onEach)
-            onEach();
-    }
-};
 
 // A black memory screen and a picture of random colours that are never black; the target is
 // w x h at (6, 4), its picture comes from (3, 5) of the source.
@@ -59,21 +50,8 @@ public:
 
     TRANSINFO request(int effect, int grain, int subGrain, DWORD rop) const
     {
-        TRANSINFO r;
-        r.hdcDest = screen.dc;
-        r.xDest = kX;
-        r.yDest = kY;
-        r.cxDest = std::int16_t(w_);
-        r.cyDest = std::int16_t(h_);
-        r.hdcSrc = picture.dc;
-        r.xSrc = kXs;
-        r.ySrc = kYs;
+        TRANSINFO r = effectRequest(effect, screen.dc, Box{kX, kY, w_, h_}, picture.dc, kXs, kYs, grain, subGrain);
         r.dwRop = rop;
-        r.nEffect = std::int16_t(effect);
-        r.nGrain = std::int16_t(grain);
-        r.nSubGrain = std::int16_t(subGrain);
-        r.nDelay = 0;
-        r.wAbortKey = 27;
         return r;
     }
 

@@ -20,6 +20,7 @@
 
 using namespace enginetest;
 using namespace engine;
+using effectstest::effectRequest;
 
 namespace {
 
@@ -97,22 +98,7 @@ public:
 
     TRANSINFO request(int effect, int grain) const
     {
-        TRANSINFO r;
-        r.hdcDest = screen.dc;
-        r.xDest = std::int16_t(target.x);
-        r.yDest = std::int16_t(target.y);
-        r.cxDest = std::int16_t(target.cx);
-        r.cyDest = std::int16_t(target.cy);
-        r.hdcSrc = picture.dc;
-        r.xSrc = std::int16_t(xs);
-        r.ySrc = std::int16_t(ys);
-        r.dwRop = SRCCOPY;
-        r.nEffect = std::int16_t(effect);
-        r.nGrain = std::int16_t(grain);
-        r.nSubGrain = 0;
-        r.nDelay = 0;
-        r.wAbortKey = 27;
-        return r;
+        return effectRequest(effect, screen.dc, target, picture.dc, xs, ys, grain, 0);
     }
 
     Image read() const { return readDc(screen.dc, width, height); }
@@ -444,22 +430,8 @@ protected:
 
     TRANSINFO request(int effect) const
     {
-        TRANSINFO r;
-        r.hdcDest = dc;
-        r.xDest = std::int16_t(kTarget.x);
-        r.yDest = std::int16_t(kTarget.y);
-        r.cxDest = std::int16_t(kTarget.cx);
-        r.cyDest = std::int16_t(kTarget.cy);
-        r.hdcSrc = picture->dc;
-        r.xSrc = 2;
-        r.ySrc = 1;
-        r.dwRop = SRCCOPY;
-        r.nEffect = std::int16_t(effect);
-        r.nGrain = 6; // both halves of the stretched close end 1:1 with it
-        r.nSubGrain = 0;
-        r.nDelay = 0;
-        r.wAbortKey = 27;
-        return r;
+        // Grain 6: both halves of the stretched close end 1:1 with it.
+        return effectRequest(effect, dc, kTarget, picture->dc, 2, 1, 6, 0);
     }
 
     // Compares every pixel of the target, and a frame of 3 pixels round it, with what the
