@@ -17,6 +17,14 @@ constexpr Family kFamilies[] = {
     SlideFamily,
     GrowingLineFamily,
     WaveFamily,
+    DissolveFamily,
+    RandomShapeFamily,
+    RollFamily,
+    MoveAwayFamily,
+    DropFamily,
+    ClockPuzzleFamily,
+    MosaicFamily,
+    PaletteFadeFamily,
 };
 
 const std::vector<RegisteredEffect>& registry()

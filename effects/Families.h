@@ -18,5 +18,21 @@ std::span<const RegisteredEffect> SlideFamily();
 std::span<const RegisteredEffect> GrowingLineFamily();
 // The waves (WaveEffects.cpp).
 std::span<const RegisteredEffect> WaveFamily();
+// The pattern dissolves and the pixel fade (DissolveEffects.cpp).
+std::span<const RegisteredEffect> DissolveFamily();
+// The random and patterned shapes (RandomShapeEffects.cpp).
+std::span<const RegisteredEffect> RandomShapeFamily();
+// The rolls (RollEffects.cpp).
+std::span<const RegisteredEffect> RollFamily();
+// The move-away effects (MoveAwayEffects.cpp).
+std::span<const RegisteredEffect> MoveAwayFamily();
+// The drops and the growing shapes (DropEffects.cpp).
+std::span<const RegisteredEffect> DropFamily();
+// The clock, the spiral, the puzzle and the circuit board (ClockPuzzleEffects.cpp).
+std::span<const RegisteredEffect> ClockPuzzleFamily();
+// The mosaics (MosaicEffects.cpp).
+std::span<const RegisteredEffect> MosaicFamily();
+// The palette fades (PaletteFadeEffects.cpp).
+std::span<const RegisteredEffect> PaletteFadeFamily();
 
 } // namespace effects

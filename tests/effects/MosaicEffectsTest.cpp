@@ -1,0 +1,4 @@
+// The mosaics through PlayTransition.
+#include "../engine/EngineTestSupport.h"
+
+#include "EffectsTestSupport.h"

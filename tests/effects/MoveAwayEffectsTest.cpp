@@ -1,0 +1,4 @@
+// The move-away effects through PlayTransition.
+#include "../engine/EngineTestSupport.h"
+
+#include "EffectsTestSupport.h"

@@ -1,0 +1,4 @@
+// The palette fades through PlayTransition.
+#include "../engine/EngineTestSupport.h"
+
+#include "EffectsTestSupport.h"

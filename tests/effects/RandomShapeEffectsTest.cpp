@@ -1,0 +1,4 @@
+// The random and patterned shapes through PlayTransition.
+#include "../engine/EngineTestSupport.h"
+
+#include "EffectsTestSupport.h"

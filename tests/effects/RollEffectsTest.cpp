@@ -1,0 +1,4 @@
+// The rolls through PlayTransition.
+#include "../engine/EngineTestSupport.h"
+
+#include "EffectsTestSupport.h"
