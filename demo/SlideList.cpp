@@ -35,12 +35,6 @@ std::string SlideSection(int i)
     return section;
 }
 
-// An integer key as the profile reader gives it, taken as the 16-bit value the record holds.
-std::int16_t ReadInt(const char* section, const char* key, int fallback, const char* ini)
-{
-    return static_cast<std::int16_t>(GetPrivateProfileInt(section, key, fallback, ini));
-}
-
 std::optional<std::string> ReadString(const char* section, const char* key, const char* ini)
 {
     // The default marks a missing key: no value the file can hold contains a line break.
@@ -51,20 +45,33 @@ std::optional<std::string> ReadString(const char* section, const char* key, cons
     return std::string(buffer.data());
 }
 
-// A signed decimal number: blanks and tabs skipped, an optional sign, the digits up to the
-// first other character; 32-bit wrap-around like the C runtime's conversion.
-COLORREF ParseSignedDecimal(const std::string& text)
+// The leading signed decimal number of a text: blanks and tabs skipped, an optional sign,
+// the digits up to the first other character; 32-bit wrap-around like the C runtime's
+// conversion. Nothing when no digit follows.
+std::optional<std::uint32_t> LeadingSignedDecimal(const std::string& text)
 {
     std::size_t i = text.find_first_not_of(" \t");
     if (i == std::string::npos)
-        return 0;
+        return std::nullopt;
     bool negative = false;
     if (text[i] == '+' || text[i] == '-')
         negative = text[i++] == '-';
+    if (i == text.size() || text[i] < '0' || text[i] > '9')
+        return std::nullopt;
     std::uint32_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         value = value * 10 + std::uint32_t(text[i] - '0');
     return negative ? 0u - value : value;
+}
+
+// An integer key taken as the 16-bit value the record holds. The keys are signed (-1 asks
+// for an effect's default, positions and path points go negative), so a value reads back
+// as it was written; a key that is missing or holds no number gives the default.
+std::int16_t ReadInt(const char* section, const char* key, int fallback, const char* ini)
+{
+    const std::optional<std::string> text = ReadString(section, key, ini);
+    const std::optional<std::uint32_t> value = text ? LeadingSignedDecimal(*text) : std::nullopt;
+    return static_cast<std::int16_t>(value ? *value : std::uint32_t(fallback));
 }
 
 // A name without a directory, or a relative one, is taken to lie next to the program; its
@@ -77,6 +84,18 @@ std::string CompleteSlideName(const std::string& name)
         return name;
     const std::string fileName = lastSeparator == std::string::npos ? name : name.substr(lastSeparator + 1);
     return program().programDirectory + fileName;
+}
+
+// The name a slide is saved under: a picture next to the program is saved without the
+// program's directory, so that a moved or copied program folder still finds it (loading
+// completes the name again).
+std::string StoredSlideName(const std::string& name)
+{
+    const std::string& directory = program().programDirectory;
+    const bool nextToProgram = !directory.empty() && name.size() > directory.size()
+        && name.compare(0, directory.size(), directory) == 0
+        && name.find_first_of("/\\", directory.size()) == std::string::npos;
+    return nextToProgram ? name.substr(directory.size()) : name;
 }
 
 void LoadSlide(HWND hwnd, int i, const char* ini)
@@ -112,7 +131,7 @@ void LoadSlide(HWND hwnd, int i, const char* ini)
     s.path.cxEnd = ReadInt(section, "ENDWIDTH", d.cxEnd, ini);
     s.path.cyEnd = ReadInt(section, "ENDHEIGHT", d.cyEnd, ini);
     const std::optional<std::string> color = ReadString(section, "TCOLOR", ini);
-    s.crTransparent = color ? ParseSignedDecimal(color->substr(0, 127)) : 0xFFFFFF;
+    s.crTransparent = color ? LeadingSignedDecimal(color->substr(0, 127)).value_or(0) : 0xFFFFFF;
 
     szFileBuf = s.szName;
     nCurSlide = i;
@@ -133,7 +152,8 @@ bool WriteSlide(int i, const char* file)
     char color[16];
     wsprintf(color, "%li", LONG(s.crTransparent));
     const path::PATHINFO& p = s.path;
-    return WritePrivateProfileString(section, "NAME", s.szName.c_str(), file) && put("EFFECT", s.nEffect)
+    return WritePrivateProfileString(section, "NAME", StoredSlideName(s.szName).c_str(), file)
+        && put("EFFECT", s.nEffect)
         && put("GRAIN", s.nGrain) && put("SUBGRAIN", s.nSubGrain) && put("DELAY", s.nDelay)
         && put("TRANSPARENT", s.bTransparent) && WritePrivateProfileString(section, "TCOLOR", color, file)
         && put("PALETTEOPTION", s.nPaletteOption) && put("X", s.xPos) && put("Y", s.yPos)

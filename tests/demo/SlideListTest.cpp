@@ -82,12 +82,12 @@ TEST_F(SlideListTest, KeysReadWithTheirDefaultsAndNamesCompleted)
     }
     EXPECT_EQ(SlideList[0].nEffect, 7);
     EXPECT_EQ(SlideList[0].nGrain, 3);
-    // What is not a run of digits reads as the key's default, a minus sign included.
+    // Keys are signed numbers; what holds no number reads as the key's default.
     const SLIDEINFO& s1 = SlideList[1];
     EXPECT_EQ(s1.nEffect, 1);
-    EXPECT_EQ(s1.xPos, 0);
-    EXPECT_EQ(s1.path.yEnd, 150);
-    EXPECT_EQ(SlideList[2].nGrain, 8);
+    EXPECT_EQ(s1.xPos, -20);
+    EXPECT_EQ(s1.path.yEnd, -5);
+    EXPECT_EQ(SlideList[2].nGrain, -1);
     EXPECT_EQ(SlideList[5].nDelay, 50);
     EXPECT_EQ(SlideList[5].nSizeOption, SIZE_STRETCHED);
     const SLIDEINFO& d = SlideList[4];
@@ -134,7 +134,7 @@ TEST_F(SlideListTest, SavedKeysInOrderAndRemovedSlidesDeleted)
     nLastSlide = 1;                                              // the options dialog removed C
     ASSERT_TRUE(SaveSlideList());
 
-    const std::vector<std::string> expected = {"NAME=" + file() + "A.BMP", "EFFECT=1", "GRAIN=-1", "SUBGRAIN=8",
+    const std::vector<std::string> expected = {"NAME=A.BMP", "EFFECT=1", "GRAIN=-1", "SUBGRAIN=8",
         "DELAY=50", "TRANSPARENT=0", "TCOLOR=50266367", "PALETTEOPTION=0", "X=0", "Y=0", "SIZEOPTION=1",
         "FILETYPE=3", "TIMEINTERVAL=1000", "USEPATH=0", "BEZ0X=0", "BEZ0Y=0", "BEZ1X=50", "BEZ1Y=50", "BEZ2X=100",
         "BEZ2Y=100", "BEZ3X=-3", "BEZ3Y=150", "STARTWIDTH=50", "STARTHEIGHT=50", "ENDWIDTH=100", "ENDHEIGHT=100"};
@@ -152,7 +152,46 @@ TEST_F(SlideListTest, SavedKeysInOrderAndRemovedSlidesDeleted)
     EXPECT_EQ(nLastSlide, 1);
     EXPECT_EQ(SlideList[1].szName, longName);
     EXPECT_EQ(SlideList[0].crTransparent, 0x02FF00FFu);
-    EXPECT_EQ(SlideList[0].path.xEnd, 150) << "a negative number reads back as the default";
+    EXPECT_EQ(SlideList[0].nGrain, -1);
+    EXPECT_EQ(SlideList[0].path.xEnd, -3);
+}
+
+// Every value the list can hold reads back as it was saved, and a copied program folder
+// finds the pictures beside it, not those of the folder it was copied from.
+TEST_F(SlideListTest, ASavedListReadsBackTheSameAndNamesNoFolderOfTheProgram)
+{
+    openWith("[Last Information]\nNUMFILES=2\n[SLIDE0]\nNAME=A.BMP\n[SLIDE1]\nNAME=sub/B.BMP\n"
+             "[SLIDE2]\nNAME=/elsewhere/C.BMP\n");
+    SLIDEINFO& s = SlideList[0];
+    s.nGrain = -1;
+    s.nSubGrain = -1;
+    s.nDelay = -1;
+    s.xPos = -32768;
+    s.yPos = -7;
+    s.path = path::PATHINFO{};
+    s.path.xStart = -100;
+    s.path.yMid2 = -1;
+    s.path.cxEnd = 32767;
+    const std::vector<SLIDEINFO> saved(SlideList.begin(), SlideList.begin() + 3);
+    ASSERT_TRUE(SaveSlideList());
+    EXPECT_EQ(sectionLines("SLIDE1")[0], "NAME=B.BMP");
+    EXPECT_EQ(sectionLines("SLIDE2")[0], "NAME=/elsewhere/C.BMP");
+
+    // The file names no folder of this copy of the program: loaded in another folder, the
+    // names are completed to that folder.
+    const std::string ini = std::string(std::istreambuf_iterator<char>(std::ifstream(dir / "PELTRANO.INI").rdbuf()), {});
+    EXPECT_EQ(ini.find(dir.path().string()), std::string::npos);
+    openWith(ini);
+    ASSERT_EQ(nLastSlide, 2);
+    EXPECT_EQ(SlideList[0].szName, file() + "A.BMP");
+    EXPECT_EQ(SlideList[1].szName, file() + "B.BMP");
+    EXPECT_EQ(SlideList[2].szName, "/elsewhere/C.BMP");
+    const SLIDEINFO& r = SlideList[0];
+    const SLIDEINFO& w = saved[0];
+    EXPECT_EQ(std::tuple(r.nGrain, r.nSubGrain, r.nDelay, r.xPos, r.yPos),
+        std::tuple(w.nGrain, w.nSubGrain, w.nDelay, w.xPos, w.yPos));
+    EXPECT_EQ(std::tuple(r.path.xStart, r.path.yMid2, r.path.cxEnd),
+        std::tuple(w.path.xStart, w.path.yMid2, w.path.cxEnd));
 }
 
 TEST_F(SlideListTest, EmptyListSavedAndLoadedStaysEmpty)
