@@ -19,6 +19,19 @@ constexpr UINT kSlideTimerAfterIntroMs = 100;
 
 } // namespace
 
+SIZE MainWindowSize(int cxScreen, int cyScreen)
+{
+    return SIZE{std::min(cxScreen, 640), std::min(cyScreen, 520)};
+}
+
+SIZE MainWindowClientSize(int cxScreen, int cyScreen)
+{
+    const SIZE window = MainWindowSize(cxScreen, cyScreen);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, kMainWindowStyle, TRUE);
+    return SIZE{std::max(0, window.cx - (frame.right - frame.left)), std::max(0, window.cy - (frame.bottom - frame.top))};
+}
+
 ProgramState& program()
 {
     static ProgramState state;
@@ -220,9 +233,8 @@ HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow)
     if (!RegisterClass(&wc))
         return 0;
 
-    const int width = std::min(GetSystemMetrics(SM_CXSCREEN), 640);
-    const int height = std::min(GetSystemMetrics(SM_CYSCREEN), 520);
-    p.hwndMain = CreateWindow("Peltrano", "Peltrano Demo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, width, height, 0, 0,
+    const SIZE size = MainWindowSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    p.hwndMain = CreateWindow("Peltrano", "Peltrano Demo", kMainWindowStyle, CW_USEDEFAULT, 0, size.cx, size.cy, 0, 0,
         hInstance, nullptr);
     if (!p.hwndMain)
         return 0;

@@ -44,6 +44,13 @@ ProgramState& program();
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The main window: a captioned, sizable window with a menu bar, 640 x 520 or the whole screen
+// where the screen is smaller.
+constexpr DWORD kMainWindowStyle = WS_OVERLAPPEDWINDOW;
+SIZE MainWindowSize(int cxScreen, int cyScreen);
+// Its client area when it opens on a screen of that size: where the slides are shown.
+SIZE MainWindowClientSize(int cxScreen, int cyScreen);
+
 // Registers the class and opens the main window (the first half of WinMain); 0 on failure.
 HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow);
 

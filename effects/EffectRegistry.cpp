@@ -9,30 +9,33 @@ namespace effects {
 
 namespace {
 
-// Each family's table, in any order; the registry sorts them by number.
-using Family = std::span<const RegisteredEffect> (*)();
+// Each family's name and table, in any order; the registry sorts the effects by number.
+struct Family {
+    std::string_view name;
+    std::span<const RegisteredEffect> (*effects)();
+};
 constexpr Family kFamilies[] = {
-    WipeFamily,
-    BlindFamily,
-    SlideFamily,
-    GrowingLineFamily,
-    WaveFamily,
-    DissolveFamily,
-    RandomShapeFamily,
-    RollFamily,
-    MoveAwayFamily,
-    DropFamily,
-    ClockPuzzleFamily,
-    MosaicFamily,
-    PaletteFadeFamily,
+    {"wipes", WipeFamily},
+    {"blinds", BlindFamily},
+    {"slides", SlideFamily},
+    {"growing lines", GrowingLineFamily},
+    {"waves", WaveFamily},
+    {"dissolves", DissolveFamily},
+    {"random shapes", RandomShapeFamily},
+    {"rolls", RollFamily},
+    {"move-away", MoveAwayFamily},
+    {"drops", DropFamily},
+    {"clock and puzzle", ClockPuzzleFamily},
+    {"mosaics", MosaicFamily},
+    {"palette fades", PaletteFadeFamily},
 };
 
 const std::vector<RegisteredEffect>& registry()
 {
     static const std::vector<RegisteredEffect> all = [] {
         std::vector<RegisteredEffect> list;
-        for (Family family : kFamilies)
-            list.insert(list.end(), family().begin(), family().end());
+        for (const Family& family : kFamilies)
+            list.insert(list.end(), family.effects().begin(), family.effects().end());
         std::sort(list.begin(), list.end(),
             [](const RegisteredEffect& a, const RegisteredEffect& b) { return a.nEffect < b.nEffect; });
         return list;
@@ -50,6 +53,15 @@ const RegisteredEffect* FindRegisteredEffect(int nEffect)
     const auto it = std::lower_bound(list.begin(), list.end(), nEffect,
         [](const RegisteredEffect& e, int n) { return e.nEffect < n; });
     return it != list.end() && it->nEffect == nEffect ? &*it : nullptr;
+}
+
+std::string_view FamilyName(int nEffect)
+{
+    for (const Family& family : kFamilies)
+        for (const RegisteredEffect& e : family.effects())
+            if (e.nEffect == nEffect)
+                return family.name;
+    return {};
 }
 
 void RegisterEffectRoutines()

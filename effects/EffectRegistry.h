@@ -7,6 +7,7 @@
 #include "engine/EffectCall.h"
 
 #include <span>
+#include <string_view>
 
 namespace effects {
 
@@ -47,6 +48,10 @@ std::span<const RegisteredEffect> RegisteredEffects();
 
 // The entry of an effect number, or nullptr.
 const RegisteredEffect* FindRegisteredEffect(int nEffect);
+
+// The name of the family an effect belongs to ("wipes", "rolls" ...), empty for a number
+// without a routine.
+std::string_view FamilyName(int nEffect);
 
 // Puts every registered routine into the engine's routine table. Fills only the empty
 // places: a routine put in place before (a test's recording routine) is kept. Calling it

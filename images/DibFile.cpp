@@ -55,6 +55,9 @@ BITMAPINFOHEADER fromCoreHeader(const BYTE* raw, WORD colors)
     return info;
 }
 
+// What the last LoadDibFile found missing (LastDibBytesMissing).
+DWORD lastBytesMissing = 0;
+
 } // namespace
 
 HGLOBAL ReadDibHeader(HFILE hFile)
@@ -145,8 +148,11 @@ HGLOBAL ReadDibHeader(HFILE hFile)
     return block;
 }
 
+DWORD LastDibBytesMissing() { return lastBytesMissing; }
+
 HGLOBAL LoadDibFile(const char* path, BOOL report)
 {
+    lastBytesMissing = 0;
     OFSTRUCT ofs;
     const HFILE hFile = OpenFile(path, &ofs, OF_READ);
     if (hFile == HFILE_ERROR) {
@@ -186,6 +192,7 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
         if (ReadHuge(hFile, bytes + bitsAt, present) != present)
             std::memset(bytes + bitsAt, 0, present);
         std::memset(bytes + bitsAt + present, 0, header.biSizeImage - present);
+        lastBytesMissing = header.biSizeImage - present;
         GlobalUnlock(block);
     }
     _lclose(hFile);

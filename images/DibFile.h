@@ -31,6 +31,9 @@ HGLOBAL ReadDibHeader(HFILE hFile);
 // The whole DIB block of the file, or 0. With `report`, a failure shows "File Not Found:
 // '%ls'", "Not a bitmap file: '%ls'" or "Out Of Memory On: '%ls'" with the path.
 HGLOBAL LoadDibFile(const char* path, BOOL report);
+// How many bytes of pixel bits the file of the last LoadDibFile lacked at its end (the block
+// holds zeros for them); 0 when it was whole or the load failed.
+DWORD LastDibBytesMissing();
 // Copies the block's header to `pbi` with biSizeImage and biClrUsed filled in when 0; 1, or
 // 0 for a 0 handle or a block too small to hold a header.
 BOOL GetDibHeader(HGLOBAL hDib, BITMAPINFOHEADER* pbi);

@@ -4,6 +4,7 @@
 #include "engine/EffectCatalogue.h"
 #include "resources/pltdemo/PltdemoResources.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -19,6 +20,12 @@ std::string_view trimmed(std::string_view s)
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 } // namespace
 
 std::optional<int> findEffect(std::string_view numberOrName)
@@ -31,7 +38,7 @@ std::optional<int> findEffect(std::string_view numberOrName)
     if (trimmed(numberOrName).empty())
         return std::nullopt;
     for (const auto& s : resources::pltdemoResources().strings)
-        if (s.id < UINT(engine::kEffectCount) && trimmed(s.text) == trimmed(numberOrName))
+        if (s.id < UINT(engine::kEffectCount) && sameIgnoringCase(trimmed(s.text), trimmed(numberOrName)))
             return int(s.id);
     return std::nullopt;
 }
@@ -44,9 +51,13 @@ std::string effectListText()
             names[int(s.id)] = std::string(trimmed(s.text));
     std::string text;
     for (int n = 0; n < engine::kEffectCount; ++n) {
-        text += std::to_string(n) + '\t' + names[n];
-        if (n != 0 && !effects::FindRegisteredEffect(n))
-            text += "\t(no routine yet: drawn as effect 0)";
+        text += std::to_string(n) + '\t' + names[n] + '\t';
+        if (n == 0)
+            text += "plain copy";
+        else if (const std::string_view family = effects::FamilyName(n); !family.empty())
+            text += family;
+        else
+            text += "(no routine yet: drawn as effect 0)";
         text += '\n';
     }
     return text;

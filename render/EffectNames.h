@@ -10,11 +10,11 @@ namespace render {
 
 // The effect of a number 0..107 written in decimal, or of a name; nullopt for anything else.
 // A name matches when it equals the table's text with its leading and trailing spaces
-// dropped (some texts end in a space nobody types), letter case included.
+// dropped (some texts end in a space nobody types), in any letter case.
 std::optional<int> findEffect(std::string_view numberOrName);
 
-// One line per effect, "N<TAB>name", with "<TAB>(no routine yet: drawn as effect 0)" after
-// the effects that the registry does not list.
+// One line per effect, "N<TAB>name<TAB>family", with "(no routine yet: drawn as effect 0)" in
+// place of the family for the effects that the registry does not list.
 std::string effectListText();
 
 } // namespace render

@@ -16,6 +16,7 @@ public:
     explicit FinalPngSink(std::filesystem::path file);
 
     bool begin(const FrameImage& screen) override;
+    bool shows(const FrameStep&) const override { return false; }
     bool frame(const FrameImage&, const FrameStep&) override { return true; }
     bool end(const FrameImage& screen, long totalMs) override;
 

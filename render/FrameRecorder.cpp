@@ -43,11 +43,18 @@ void FrameRecorder::onFrame(HDC, int nDelay)
 {
     if (failed())
         return; // the engine cannot be stopped from here; the rest of the frames go nowhere
+    const int delayMs = std::max(nDelay, 0); // a negative delay waits no time
+    if (!sink_.shows(FrameStep{nextIndex_, delayMs, nextTimeMs_, effect_})) {
+        // Not in the output: the screen is not read, only the time goes on.
+        nextTimeMs_ += delayMs;
+        progress_.frameDone(frames(), nextTimeMs_);
+        return;
+    }
     if (!capture_.capture(screenDc_)) {
         fail("cannot read the screen");
         return;
     }
-    emit(std::max(nDelay, 0)); // a negative delay waits no time
+    emit(delayMs);
 }
 
 bool FrameRecorder::record(int effect, int holdMs, const std::function<void()>& play)

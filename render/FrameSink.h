@@ -1,7 +1,7 @@
 // Where the frames of a rendering go: a folder of pictures, one picture, or an animation.
 //
 // Calling order: begin once with the screen before anything is drawn, frame for every frame
-// shown after it, then end once with the screen at the end. Nothing appears under the output's
+// shown after it that shows() accepts, then end once with the screen at the end. Nothing appears under the output's
 // final name before end succeeds; a sink destroyed before that removes what it wrote. After
 // a call fails, error() says why in one line and no further call is made.
 #pragma once
@@ -29,6 +29,10 @@ public:
     virtual ~FrameSink() = default;
 
     virtual bool begin(const FrameImage& screen) = 0;
+    // Whether a frame with this place appears in the output at all. One that does not is
+    // neither read from the screen nor handed to frame(): an animation at a fixed frame rate
+    // shows only the frames its sampling instants fall on, however many steps an effect has.
+    virtual bool shows(const FrameStep&) const { return true; }
     virtual bool frame(const FrameImage& image, const FrameStep& step) = 0;
     // `screen` is the screen at the end, `totalMs` the time the last frame ends.
     virtual bool end(const FrameImage& screen, long totalMs) = 0;

@@ -17,6 +17,13 @@ public:
     // A new input frame starts at `startMs` (never before the one before it): how many output
     // frames the previous input frame fills before it. The new frame becomes the one held.
     long advance(long startMs);
+    // Whether an input frame shown from `startMs` for `durationMs` fills any output frame when
+    // another input frame follows it: false when it lies between two sampling instants, so
+    // that leaving it out changes nothing.
+    bool shows(long startMs, long durationMs) const
+    {
+        return (startMs + durationMs) * fps_ / 1000 > startMs * fps_ / 1000;
+    }
     // The last input frame ends at `endMs`: how many output frames it fills (at least one).
     long finish(long endMs);
 

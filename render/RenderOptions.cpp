@@ -72,7 +72,9 @@ std::optional<ScreenSize> parseSize(std::string_view s)
 
 // The kind of output the name asks for: a picture or an animation by its extension, else a
 // folder (also for a name that is all extension, such as ".png").
-OutputKind outputKindOf(std::string_view name)
+// The output a name asks for: a folder when it has no extension (or ends with a '/'), else
+// the file type of its extension; nothing for an extension the renderer does not write.
+std::optional<OutputKind> outputKindOf(std::string_view name)
 {
     const std::string_view extension = images::FileExtension(name);
     const std::string_view stem = name.substr(0, name.size() - extension.size());
@@ -83,7 +85,7 @@ OutputKind outputKindOf(std::string_view name)
     for (const auto& [known, kind] : kinds)
         if (images::HasExtension(name, known))
             return kind;
-    return OutputKind::Folder;
+    return std::nullopt;
 }
 
 using Setter = std::function<bool(RenderOptions&, std::string_view)>;
@@ -252,8 +254,14 @@ ParsedOptions parseOptions(std::span<const std::string> args)
     if (o.help || o.listEffects)
         return parsed;
     if (error.empty()) {
-        o.outputKind = outputKindOf(o.out);
-        error = checkCombination(o, given);
+        const std::optional<OutputKind> kind = outputKindOf(o.out);
+        if (kind) {
+            o.outputKind = *kind;
+            error = checkCombination(o, given);
+        } else {
+            error = "--out '" + o.out + "': the renderer writes a folder, NAME.png, NAME.gif, NAME.mp4 or NAME.webm"
+                " (a folder whose name has a dot ends with '/')";
+        }
     }
     parsed.error = error;
     return parsed;

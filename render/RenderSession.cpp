@@ -1,10 +1,20 @@
 #include "render/RenderSession.h"
 
+#include "demo/MainWindow.h"
 #include "engine/Pacing.h"
 #include "images/DibPalette.h"
 #include "render/Outputs.h"
 
+#include <algorithm>
+
 namespace render {
+
+ScreenSize programClientArea()
+{
+    const plt::gdi::DisplayConfig screen = plt::gdi::DisplayConfig::fromEnvironment();
+    const SIZE client = demo::MainWindowClientSize(screen.width, screen.height);
+    return ScreenSize{std::max(1, client.cx), std::max(1, client.cy)};
+}
 
 RenderSession::RenderSession(std::ostream& err, bool progressBar) : progress_(err, progressBar) {}
 

@@ -24,6 +24,11 @@ struct RenderIo {
     bool progressBar = false; // err is a terminal
 };
 
+// The client area of the demo program's main window on the screen the environment chooses
+// (PELTRANO_SCREEN): where the slides of a show are placed, and so the renderer's screen
+// when --size does not give one.
+ScreenSize programClientArea();
+
 class RenderSession {
 public:
     // The session for a screen of `size`, or nullptr with `result` telling why.

@@ -4,6 +4,7 @@
 #include "demo/SlideList.h"
 #include "demo/SlideShow.h"
 #include "engine/TransStatus.h"
+#include "images/DibFile.h"
 #include "render/MessageBoxLog.h"
 
 #include <algorithm>
@@ -29,8 +30,7 @@ public:
 
 RenderResult renderShow(const RenderOptions& o, RenderIo& io)
 {
-    const plt::gdi::DisplayConfig environment = plt::gdi::DisplayConfig::fromEnvironment();
-    const ScreenSize size = o.size.value_or(ScreenSize{environment.width, environment.height});
+    const ScreenSize size = o.size.value_or(programClientArea());
     RenderResult result;
     auto session = RenderSession::open(o, size, io, result);
     if (!session)
@@ -68,6 +68,11 @@ RenderResult renderShow(const RenderOptions& o, RenderIo& io)
             return failure(kExitNoOutput, "out of memory while showing '" + s.szName + "'");
         if (const auto texts = messages.take(); !texts.empty())
             return failure(kExitUnreadablePicture, texts.back());
+        // A bitmap read from its file at this showing: the file may have ended early.
+        const bool readNow = s.nFileType != demo::FILETYPE_METAFILE && s.nFileType != demo::FILETYPE_DIB_IN_MEMORY;
+        if (const DWORD missing = images::LastDibBytesMissing(); readNow && missing)
+            io.err << "peltrano-render: warning: '" << s.szName << "' ends " << missing
+                   << " bytes early; the missing pixel bytes are drawn as zeros\n";
         session->progress().slideDone();
     }
     return session->finish();

@@ -1,7 +1,12 @@
 #include "render/TransitionRender.h"
 
+#include "demo/SlideShow.h"
+#include "engine/Pacing.h"
 #include "engine/TransStatus.h"
+#include "images/DibFile.h"
 #include "images/DibPalette.h"
+#include "images/FileExtension.h"
+#include "images/LoadError.h"
 #include "show/DrawDibWithTransition.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Backend.h"
@@ -11,6 +16,7 @@
 #include "render/Picture.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace render {
@@ -19,7 +25,14 @@ namespace {
 
 std::string describe(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
-RenderResult load(Picture& picture, const std::string& path)
+// A metafile is brought in as the slide show brings in a metafile slide: played at the size
+// of the client area, which is the whole screen here.
+bool isMetafile(const std::string& path)
+{
+    return images::HasExtension(path, ".wmf") || images::HasExtension(path, ".clp");
+}
+
+RenderResult load(Picture& picture, const std::string& path, std::ostream& err)
 {
     MessageBoxLog messages;
     if (picture.load(path) != 0) {
@@ -29,22 +42,43 @@ RenderResult load(Picture& picture, const std::string& path)
     if (picture.width() < 1 || picture.height() < 1 || picture.width() > kMaxScreenSide || picture.height() > kMaxScreenSide)
         return failure(kExitUnreadablePicture, "'" + path + "' is " + describe(picture.width(), picture.height())
                 + ": a picture's sides must be 1 to " + std::to_string(kMaxScreenSide));
+    if (const DWORD missing = images::LastDibBytesMissing())
+        err << "peltrano-render: warning: '" << path << "' ends " << missing
+            << " bytes early; the missing pixel bytes are drawn as zeros\n";
     return {};
 }
 
-// The screen of --size, or the smallest that holds the picture before and the one placed.
+// The screen of --size, or the smallest that holds the picture before and the bitmap placed;
+// a metafile takes the program's client area.
 RenderResult screenSize(const RenderOptions& o, const Picture& from, const Picture& to, ScreenSize& size)
 {
     if (o.size) {
         size = *o.size;
         return {};
     }
-    const int width = std::max(from.width(), o.x + to.width());
-    const int height = std::max(from.height(), o.y + to.height());
+    const ScreenSize client = programClientArea();
+    const int width = to.dib() ? std::max(from.width(), o.x + to.width()) : client.width;
+    const int height = to.dib() ? std::max(from.height(), o.y + to.height()) : client.height;
     if (width < 1 || height < 1 || width > kMaxScreenSide || height > kMaxScreenSide)
         return failure(kExitBadArguments, "the pictures need a " + describe(width, height) + " screen; give --size");
     size = ScreenSize{width, height};
     return {};
+}
+
+// From this many picture files on, a folder output warns before it writes them.
+constexpr long kManyFrameFiles = 1000;
+
+// The frame steps of one run of `play`, drawn and not recorded.
+long countSteps(const std::function<void()>& play)
+{
+    struct StepCounter : engine::FrameObserver {
+        long steps = 0;
+        void onFrame(HDC, int) override { ++steps; }
+    } counter;
+    engine::SetFrameObserver(&counter);
+    play();
+    engine::SetFrameObserver(nullptr);
+    return counter.steps;
 }
 
 void paintScreenBefore(RenderSession& session, const RenderOptions& o, const Picture& from, ScreenSize size)
@@ -64,13 +98,15 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io)
 {
     // The readers' messages are recorded, not shown.
     plt::user::useHeadlessBackend();
+    const bool metafile = isMetafile(o.toPicture);
     Picture from;
     Picture to;
     if (!o.fromPicture.empty())
-        if (RenderResult r = load(from, o.fromPicture); !r.done())
+        if (RenderResult r = load(from, o.fromPicture, io.err); !r.done())
             return r;
-    if (RenderResult r = load(to, o.toPicture); !r.done())
-        return r;
+    if (!metafile)
+        if (RenderResult r = load(to, o.toPicture, io.err); !r.done())
+            return r;
     ScreenSize size;
     if (RenderResult r = screenSize(o, from, to, size); !r.done())
         return r;
@@ -81,7 +117,7 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io)
         return result;
     std::optional<MotionPath> motion;
     if (o.path) {
-        motion.emplace(*o.path, to.width(), to.height());
+        motion.emplace(*o.path, metafile ? size.width : to.width(), metafile ? size.height : to.height());
         if (!motion->block())
             return failure(kExitNoOutput, "out of memory for the path");
     }
@@ -89,15 +125,39 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io)
     if (!session->recorder().begin())
         return session->recorderFailure();
 
+    MessageBoxLog messages;
+    int loadError = 0;
     WORD drawn = 0;
-    session->recorder().record(o.effect, 0, [&] {
+    const auto play = [&] {
+        const HGLOBAL hMotion = motion ? motion->block() : 0;
+        if (metafile) {
+            loadError = demo::ShowMetafile(o.toPicture.c_str(), session->dc(), o.x, o.y, size.width, size.height,
+                o.effect, o.grain, o.subGrain, o.delay, 0, o.transparent.has_value(), o.transparent.value_or(0), hMotion);
+            drawn = loadError == 0;
+            return;
+        }
         const HPALETTE palette = images::MakeDibBlockPalette(to.dib());
         if (palette)
-            drawn = show::DrawDibWithTransition(session->dc(), o.x, o.y, SRCCOPY, palette, motion ? motion->block() : 0, to.dib(),
+            drawn = show::DrawDibWithTransition(session->dc(), o.x, o.y, SRCCOPY, palette, hMotion, to.dib(),
                 o.effect, o.grain, o.subGrain, o.delay, o.transparent.has_value(), o.transparent.value_or(0));
-    });
+    };
+    if (o.outputKind == OutputKind::Folder && o.writePngs) {
+        // A picture per step: an effect can have a hundred thousand steps, so the count is
+        // told before the files are written.
+        const long steps = countSteps(play);
+        if (steps >= kManyFrameFiles)
+            io.err << "peltrano-render: warning: writing about " << steps + 2 << " picture files into '" << o.out
+                   << "'\n";
+        paintScreenBefore(*session, o, from, size);
+    }
+    session->recorder().record(o.effect, 0, play);
     if (session->recorder().failed())
         return session->recorderFailure();
+    if (loadError != 0 && loadError != images::IMGERR_NOMEMORY) {
+        images::ShowLoadError(loadError, o.toPicture.c_str());
+        const auto texts = messages.take();
+        return failure(kExitUnreadablePicture, texts.empty() ? "cannot read '" + o.toPicture + "'" : texts.back());
+    }
     if (!drawn || engine::GetTransStatus() == engine::TS_NOMEMORY)
         return failure(kExitNoOutput, "out of memory while drawing '" + o.toPicture + "'");
     session->progress().slideDone();

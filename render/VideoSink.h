@@ -20,6 +20,7 @@ public:
     VideoSink(std::filesystem::path file, OutputKind kind, int fps);
 
     bool begin(const FrameImage& screen) override;
+    bool shows(const FrameStep& step) const override { return timeline_.shows(step.timeMs, step.delayMs); }
     bool frame(const FrameImage& image, const FrameStep& step) override;
     bool end(const FrameImage& screen, long totalMs) override;
 

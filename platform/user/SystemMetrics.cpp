@@ -37,6 +37,17 @@ RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu)
 
 using namespace plt::user;
 
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL bMenu)
+{
+    if (!rect)
+        return;
+    const RECT insets = nonClientInsets(style, 0, bMenu != FALSE);
+    rect->left -= insets.left;
+    rect->top -= insets.top;
+    rect->right += insets.right;
+    rect->bottom += insets.bottom;
+}
+
 int GetSystemMetrics(int index)
 {
     const auto& d = plt::gdi::gdiState().display.config();

@@ -500,6 +500,9 @@ constexpr int SM_CYFRAME = 33;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
 int GetSystemMetrics(int index);
+// Grows a client rectangle to the window rectangle of a top-level window of this style, with
+// or without a menu bar (one line of menu).
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL bMenu);
 
 constexpr int COLOR_SCROLLBAR = 0;
 constexpr int COLOR_BACKGROUND = 1;

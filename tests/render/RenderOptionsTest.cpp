@@ -57,7 +57,7 @@ TEST(RenderOptions, DefaultsAndOutputKinds)
 
     const std::pair<const char*, OutputKind> kinds[] = {{"out", OutputKind::Folder}, {"out/", OutputKind::Folder},
         {"a.b/frames", OutputKind::Folder}, {"x.PNG", OutputKind::Png}, {"x.gif", OutputKind::Gif},
-        {"x.webm", OutputKind::Webm}, {"dir/.hidden", OutputKind::Folder}};
+        {"x.webm", OutputKind::Webm}, {"dir/.hidden", OutputKind::Folder}, {"frames.d/", OutputKind::Folder}};
     for (const auto& [out, kind] : kinds)
         EXPECT_EQ(parse({"--to", "b.bmp", "--effect", "1", "--out", out}).options.outputKind, kind) << out;
 }
@@ -96,7 +96,7 @@ TEST(RenderOptions, RefusesWithAOneLineReason)
         {with({}), "--effect is missing"},
         {with({"--effect", "108"}), "--effect '108'"},
         {with({"--effect", "-1"}), "--effect '-1'"},
-        {with({"--effect", "top to bottom"}), "--effect 'top to bottom'"},
+        {with({"--effect", "top to bottomm"}), "--effect 'top to bottomm'"},
         {with({"--effect", ""}), "--effect ''"},
         {with({"--effect", "1", "--size", "0x10"}), "--size '0x10'"},
         {with({"--effect", "1", "--size", "16385x10"}), "--size '16385x10'"},
@@ -119,6 +119,7 @@ TEST(RenderOptions, RefusesWithAOneLineReason)
         {with({"--effect", "1", "--unknown"}), "unknown option '--unknown'"},
         {with({"--effect", "1", "--from", "a.bmp", "--from-color", "000000"}), "exclude each other"},
         {{"--to", "b.bmp", "--effect", "1"}, "--out is missing"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x.avi"}, "--out 'x.avi': the renderer writes"},
         {{"--effect", "1", "--out", "x"}, "--to (or --show) is missing"},
         {{"--to", "b.bmp", "--effect", "1", "--out", "x.png", "--no-png"}, "--no-png goes with a folder"},
         {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--fps", "25"}, "--fps goes with"},
@@ -142,7 +143,9 @@ TEST(EffectNames, NumbersAndTheStringTablesNames)
     EXPECT_EQ(findEffect("Rain drops"), 84) << "the table's trailing space is not asked for";
     EXPECT_EQ(findEffect("Rain drops "), 84);
     EXPECT_EQ(findEffect("Stack  from Bottom to Top"), 25) << "spelled as the table spells it";
-    EXPECT_EQ(findEffect("explode"), std::nullopt);
+    EXPECT_EQ(findEffect("explode"), 11) << "in any letter case";
+    EXPECT_EQ(findEffect("  TOP TO BOTTOM"), 1);
+    EXPECT_EQ(findEffect("Explodes"), std::nullopt);
     EXPECT_EQ(findEffect("108"), std::nullopt);
     EXPECT_EQ(findEffect("+1"), std::nullopt);
     EXPECT_EQ(findEffect(" "), std::nullopt);
