@@ -88,6 +88,9 @@ RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu);
 
 // ---- painting
 void invalidate(HWND hwnd, const gdi::Rect* rect, bool erase);
+// Paints the background of `rect` now: WM_ERASEBKGND on a DC clipped to it. False when the
+// window did not erase it.
+bool eraseNow(HWND hwnd, const gdi::Rect& rect);
 void releaseWindowDcs(Window& w);
 // Shows what changed: after a palette change every window; windows with DCs out at most
 // every few milliseconds (all of them when `force`).

@@ -58,6 +58,30 @@ void invalidate(HWND hwnd, const plt::gdi::Rect* rect, bool erase)
     w->eraseNeeded = w->eraseNeeded || erase;
 }
 
+bool eraseNow(HWND hwnd, const plt::gdi::Rect& rect)
+{
+    Window* w = userState().window(hwnd);
+    if (!w || !w->framebuffer)
+        return true;
+    const plt::gdi::Rect area = rect.intersect(clientBounds(*w));
+    if (area.empty())
+        return true;
+    // The background is painted on a DC of its own, clipped to what needs it: the rest of
+    // the framebuffer keeps what the program drew.
+    plt::gdi::GdiState& g = plt::gdi::gdiState();
+    auto dc = std::make_unique<plt::gdi::DeviceContext>(w->framebuffer);
+    plt::gdi::initDcObjects(g, *dc);
+    dc->setClipRegion(std::make_shared<const plt::gdi::Region>(area));
+    const HDC hdc = g.dcs.insert(std::move(dc));
+    if (!hdc)
+        return false;
+    const bool erased = sendMessageCore(hwnd, WM_ERASEBKGND, WPARAM(hdc), 0) != 0;
+    DeleteDC(hdc);
+    if (userState().window(hwnd))
+        presentNow(hwnd, area);
+    return erased;
+}
+
 void releaseWindowDcs(Window& w)
 {
     // DeleteDC deselects what the DC holds; a DC of an older drawing state is gone already.
@@ -170,15 +194,16 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     if (!w || !w->framebuffer)
         return 0;
     const plt::gdi::Rect update = w->update;
-    const bool erase = w->eraseNeeded;
+    if (w->eraseNeeded) {
+        w->eraseNeeded = false;
+        ps->fErase = eraseNow(hwnd, update) ? FALSE : TRUE;
+        if (!(w = userState().window(hwnd)))
+            return 0;
+    }
     w->update = {};
-    w->eraseNeeded = false;
     const HDC hdc = GetDC(hwnd);
     ps->hdc = hdc;
     ps->rcPaint = RECT{update.left, update.top, update.right, update.bottom};
-    ps->fErase = FALSE;
-    if (erase && hdc)
-        ps->fErase = sendMessageCore(hwnd, WM_ERASEBKGND, WPARAM(hdc), 0) ? FALSE : TRUE;
     return hdc;
 }
 

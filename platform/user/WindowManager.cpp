@@ -302,16 +302,23 @@ void setWindowRect(HWND hwnd, const RECT& requested, bool repaint, bool notifyBa
         backend().windowMoved(hwnd);
     if (sized) {
         const UINT cs = w->windowClass ? w->windowClass->style : 0;
-        if (repaint && (cs & (CS_HREDRAW | CS_VREDRAW)))
-            invalidate(hwnd, nullptr, true);
-        else if (repaint) {
-            const plt::gdi::Rect right{oldWidth, 0, client.right - client.left, client.bottom - client.top};
-            const plt::gdi::Rect bottom{0, oldHeight, client.right - client.left, client.bottom - client.top};
-            if (!right.empty())
-                invalidate(hwnd, &right, true);
-            if (!bottom.empty())
-                invalidate(hwnd, &bottom, true);
+        // The window system's own invalidation erases before the call returns, and only what
+        // needs it; a WM_PAINT handled later (in the middle of a transition, say) erases nothing.
+        const plt::gdi::Rect all{0, 0, client.right - client.left, client.bottom - client.top};
+        const plt::gdi::Rect right{oldWidth, 0, all.right, all.bottom};
+        const plt::gdi::Rect bottom{0, oldHeight, all.right, all.bottom};
+        if (repaint && (cs & (CS_HREDRAW | CS_VREDRAW))) {
+            invalidate(hwnd, nullptr, false);
+            eraseNow(hwnd, all);
+        } else if (repaint) {
+            for (const plt::gdi::Rect& strip : {right, bottom})
+                if (!strip.empty()) {
+                    invalidate(hwnd, &strip, false);
+                    eraseNow(hwnd, strip);
+                }
         }
+        if (!(w = s.window(hwnd)))
+            return;
         sendMessageCore(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
             MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
     }
@@ -373,8 +380,10 @@ bool showWindowCore(HWND hwnd, int command)
         else
             w->style &= ~WS_VISIBLE;
         backend().showWindow(hwnd, show);
-        if (show)
-            invalidate(hwnd, nullptr, true);
+        if (show) {
+            invalidate(hwnd, nullptr, false);
+            eraseNow(hwnd, plt::gdi::Rect{0, 0, w->clientWidth(), w->clientHeight()});
+        }
     }
     if (!(w = s.window(hwnd)))
         return wasVisible;

@@ -57,6 +57,49 @@ TEST_F(UserTest, PaintComesForVisibleInvalidWindowsAndErasesWithTheClassBrush)
     DeleteObject(wc.hbrBackground);
 }
 
+// Showing and sizing erase before the call returns, and only the part that needs it (the
+// newly uncovered strips, or everything for a class that redraws on a size change); the
+// WM_PAINT that follows later finds the program's drawing and leaves it.
+TEST_F(UserTest, TheWindowSystemErasesBeforeItsCallReturnsAndALaterPaintKeepsTheDrawing)
+{
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    struct Case {
+        UINT style;
+        bool redrawsAll;
+    };
+    for (const Case c : {Case{CS_OWNDC, false}, Case{CS_OWNDC | CS_HREDRAW | CS_VREDRAW, true}}) {
+        SCOPED_TRACE(c.style);
+        WNDCLASS wc;
+        wc.style = c.style;
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "Drawn";
+        wc.hbrBackground = red;
+        ASSERT_NE(RegisterClass(&wc), 0);
+        const HWND w = CreateWindow("Drawn", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, 0, 0, 0, nullptr);
+        ShowWindow(w, SW_SHOWNORMAL);
+        EXPECT_EQ(pixelAt(w, 5, 5), 0xFF0000u) << "erased before ShowWindow returned";
+        RECT client;
+        GetClientRect(w, &client);
+
+        // The program draws (a transition under way) before its queue comes to WM_PAINT.
+        HDC hdc = GetDC(w);
+        PatBlt(hdc, 0, 0, client.right, client.bottom, BLACKNESS);
+        ReleaseDC(w, hdc);
+        EXPECT_EQ(paintsPending(), 1);
+        EXPECT_EQ(pixelAt(w, 5, 5), 0u) << "the paint erased nothing the second time";
+
+        MoveWindow(w, 0, 0, 160, 120, TRUE);
+        EXPECT_EQ(pixelAt(w, 5, 5), c.redrawsAll ? 0xFF0000u : 0u);
+        EXPECT_EQ(pixelAt(w, client.right + 5, 5), 0xFF0000u) << "the uncovered strip";
+        EXPECT_EQ(pixelAt(w, 5, client.bottom + 5), 0xFF0000u);
+        EXPECT_EQ(paintsPending(), 1);
+        EXPECT_EQ(pixelAt(w, 5, 5), c.redrawsAll ? 0xFF0000u : 0u);
+        DestroyWindow(w);
+        UnregisterClass("Drawn", 0);
+    }
+    DeleteObject(red);
+}
+
 TEST_F(UserTest, BeginPaintReportsTheUnionOfInvalidRectangles)
 {
     const HWND a = makeWindow();

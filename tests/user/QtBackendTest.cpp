@@ -150,6 +150,34 @@ TEST_F(UserQtTest, TheClientAreaShowsTheFramebuffer)
     EXPECT_EQ(shot.pixel(100, menuHeight + 100) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// The window system's expose shows what the framebuffer holds; making the window larger
+// paints only the new strips with the class brush.
+TEST_F(UserQtTest, ExposingOrEnlargingKeepsWhatTheProgramDrew)
+{
+    HDC hdc = GetDC(main);
+    RECT client;
+    GetClientRect(main, &client);
+    PatBlt(hdc, 0, 0, client.right, client.bottom, BLACKNESS);
+    ReleaseDC(main, hdc);
+    QWidget* top = plt::backend::qtWidgetOf(main);
+    ASSERT_NE(top, nullptr);
+    const int menuHeight = plt::backend::qtMenuBarOf(main)->height();
+    top->resize(top->width() + 40, top->height() + 30);
+    MSG msg;
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    }
+    RECT larger;
+    GetClientRect(main, &larger);
+    ASSERT_GT(larger.right, client.right);
+    const QImage shot = top->grab().toImage();
+    EXPECT_EQ(shot.pixel(5, menuHeight + 5) & 0xFFFFFF, 0x000000u) << "the drawing stays";
+    EXPECT_EQ(shot.pixel(client.right - 1, menuHeight + client.bottom - 1) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(shot.pixel(client.right + 5, menuHeight + 5) & 0xFFFFFF, 0xFFFFFFu) << "the new strip";
+}
+
 char typed[32];
 int selected = -2;
 
