@@ -3,6 +3,7 @@
 #include "demo/SlideList.h"
 #include "demo/SlideShow.h"
 #include "engine/Pacing.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Module.h"
 #include "resources/pltdemo/PltdemoResources.h"
@@ -16,6 +17,29 @@ using namespace resources;
 namespace {
 
 constexpr UINT kSlideTimerAfterIntroMs = 100;
+
+// Realizes the slide show's palette in the window DC (in the background when another window
+// has the foreground), puts the DC's palette back, and invalidates the window (erasing it)
+// when the realization changed entries. True when it changed entries.
+bool RealizeSlidePalette(HWND hwnd, bool background)
+{
+    const HPALETTE palette = SlideShowPalette();
+    if (!palette)
+        return false;
+    const HDC hdc = GetDC(hwnd);
+    if (!hdc)
+        return false;
+    const HPALETTE old = SelectPalette(hdc, palette, background ? TRUE : FALSE);
+    const UINT changed = RealizePalette(hdc);
+    if (old) {
+        SelectPalette(hdc, old, TRUE);
+        RealizePalette(hdc);
+    }
+    ReleaseDC(hwnd, hdc);
+    if (changed)
+        InvalidateRect(hwnd, nullptr, TRUE);
+    return changed != 0;
+}
 
 } // namespace
 
@@ -199,6 +223,12 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // show starts with the current slide at once.
         p.runState = RUN_SLIDESHOW;
         PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
+        return 0;
+    case WM_QUERYNEWPALETTE:
+        return nLastSlide >= 0 && RealizeSlidePalette(hwnd, false) ? 1 : 0;
+    case WM_PALETTECHANGED:
+        if (HWND(wParam) != hwnd && nLastSlide >= 0)
+            RealizeSlidePalette(hwnd, true);
         return 0;
     case WM_PALETTEISCHANGING:
         return 0;

@@ -129,6 +129,8 @@ void DeleteFilePalette()
     hFilePalette = 0;
 }
 
+HPALETTE SlideShowPalette() { return images::hPicturePalette ? images::hPicturePalette : hFilePalette; }
+
 int ShowCurrentSlide()
 {
     const HWND hwnd = program().hwndMain;

@@ -41,5 +41,8 @@ void CompleteSlidePath(path::PATHINFO& p, int cxSource, int cySource);
 // The palette built for the last bitmap shown from its file: kept until the next one
 // replaces it. Deletes it (nothing when there is none).
 void DeleteFilePalette();
+// The palette kept for the picture on the screen: the picture's own palette when one is
+// kept, else the one built for the last bitmap shown from its file; 0 when there is none.
+HPALETTE SlideShowPalette();
 
 } // namespace demo

@@ -86,6 +86,12 @@ LONG setWindowLongCore(Window& w, int offset, LONG value);
 // Window rectangle from the client rectangle and back, for a style and menu.
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu);
 
+// ---- palette messages (PaletteMessages.cpp)
+// Makes the drawing layer report foreground realizations that change the system palette.
+void listenForPaletteChanges();
+// WM_QUERYNEWPALETTE to a top-level window just activated, on the palette display.
+void queryNewPalette(HWND hwnd);
+
 // ---- painting
 void invalidate(HWND hwnd, const gdi::Rect* rect, bool erase);
 // Paints the background of `rect` now: WM_ERASEBKGND on a DC clipped to it. False when the

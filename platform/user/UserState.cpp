@@ -35,6 +35,7 @@ UserState::UserState()
         systemCursors[std::size_t(shape)] = cursors.insert(std::move(c));
     }
     cursor = systemCursors[0];
+    listenForPaletteChanges();
     for (auto& icon : systemIcons) {
         auto i = std::make_unique<Icon>();
         i->system = true;

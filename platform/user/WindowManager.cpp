@@ -341,6 +341,8 @@ void setActive(HWND hwnd, bool notifyBackend)
         if (notifyBackend)
             backend().activate(hwnd);
         sendMessageCore(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(0, 0));
+        if (s.active == hwnd)
+            queryNewPalette(hwnd);
     }
 }
 

@@ -245,4 +245,73 @@ TEST_F(SlideShowTest, PaletteOptionsOnThePaletteDisplay)
     ReleaseDC(main, hdc);
 }
 
+// The palette messages: when another window's foreground palette took the hardware entries,
+// activating the main window brings the slide show's palette back and has the window
+// redrawn; with no slides, or when nothing changed, the window does nothing.
+TEST_F(SlideShowTest, ThePaletteMessagesBringTheSlidePaletteBack)
+{
+    TearDown();
+    plt::gdi::DisplayConfig config;
+    config.kind = plt::gdi::DisplayKind::Palette256;
+    config.width = 800;
+    config.height = 600;
+    plt::gdi::resetGdi(config);
+    plt::user::useHeadlessBackend();
+    plt::user::resetUser();
+    plt::user::clearResources();
+    plt::user::registerResources(0, resources::pltdemoResources());
+    demo::program() = demo::ProgramState{};
+    demo::program().programDirectory = dir.path().string() + "/";
+    imagestest::Bmp bmp;
+    bmp.width = 4;
+    bmp.height = 1;
+    bmp.clrUsed = 4;
+    bmp.table = {10, 20, 30, 0, 11, 21, 31, 0, 12, 22, 32, 0, 13, 23, 33, 0};
+    bmp.bits = {0, 1, 2, 3};
+    const auto bytes = bmp.bytes();
+    std::ofstream(dir / "P8.BMP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=P8.BMP\nPALETTEOPTION=1\n");
+    main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
+    engine::SetPacingMode(engine::PACING_NONE, 0);
+    HDC hdc = GetDC(main);
+    ASSERT_EQ(ShowBitmapFile((dir / "P8.BMP").c_str(), hdc, 1, 1, 0, 0, 640, 480, 0, 0, 1, 50, 0, 0, 27, FALSE, 0, 0), 0);
+    ReleaseDC(main, hdc);
+    ASSERT_NE(SlideShowPalette(), 0);
+    EXPECT_EQ(SendMessage(main, WM_QUERYNEWPALETTE, 0, 0L), 0) << "the entries are in place already";
+
+    // Another window realizes a palette of its own in the foreground: the main window hears
+    // of it and realizes its palette in what is left.
+    const HWND other = CreateWindow("Peltrano", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + 235 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 236;
+    for (int i = 0; i < 236; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{BYTE(100 + i / 2), BYTE(i), 7, 0};
+    const HPALETTE theirs = CreatePalette(lp);
+    HDC otherDc = GetDC(other);
+    SelectPalette(otherDc, theirs, FALSE);
+    RealizePalette(otherDc);
+    PALETTEENTRY hardware[256];
+    GetSystemPaletteEntries(otherDc, 0, 256, hardware);
+    EXPECT_EQ(hardware[10].peGreen, 0) << "the other window has the hardware";
+
+    // Back to the main window: its palette is realized in the foreground again.
+    SetActiveWindow(main);
+    GetSystemPaletteEntries(otherDc, 0, 256, hardware);
+    bool ours = false;
+    for (const PALETTEENTRY& e : hardware)
+        ours = ours || (e.peRed == 30 && e.peGreen == 20 && e.peBlue == 10);
+    EXPECT_TRUE(ours);
+    EXPECT_TRUE(GetUpdateRect(main, nullptr, FALSE)) << "redrawn through the new entries";
+    SelectPalette(otherDc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), TRUE);
+    ReleaseDC(other, otherDc);
+    DestroyWindow(other);
+    DeleteObject(theirs);
+
+    nLastSlide = -1;
+    EXPECT_EQ(SendMessage(main, WM_QUERYNEWPALETTE, 0, 0L), 0) << "no slides: nothing to do";
+    nLastSlide = 0;
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
+
 using namespace usertest;
 
 namespace {
@@ -187,6 +189,10 @@ TEST_F(UserTest, WindowPlacementFollowsStylesAndScreen)
     EXPECT_EQ(window.bottom - window.top, 520);
     EXPECT_LT(client.right, 640);
     EXPECT_LT(client.bottom, 520);
+    RECT grown = client;
+    AdjustWindowRect(&grown, WS_OVERLAPPEDWINDOW, FALSE);
+    EXPECT_EQ(grown.right - grown.left, 640) << "the frame around the client area";
+    EXPECT_EQ(grown.bottom - grown.top, 520);
     const HWND max = CreateWindow("Recorder", "", WS_VISIBLE | WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, 0, nullptr);
     GetClientRect(max, &client);
@@ -231,6 +237,56 @@ TEST_F(UserTest, ThePaletteDisplayIsShownAgainWhenTheSystemPaletteChanges)
     SelectPalette(hdc, old, FALSE);
     ReleaseDC(a, hdc);
     DeleteObject(pal);
+}
+
+// On the palette display a window that becomes active is asked to realize its palette, and a
+// foreground realization that changes the system palette is told to every top-level window,
+// with the window that caused it. The true-colour display has neither message.
+TEST_F(UserTest, PaletteMessagesTellTheTopLevelWindows)
+{
+    auto count = [](HWND hwnd, UINT message, WPARAM wParam) {
+        return std::count_if(seen().begin(), seen().end(), [&](const Seen& s) {
+            return s.hwnd == hwnd && s.message == message && (message != WM_PALETTECHANGED || s.wParam == wParam);
+        });
+    };
+    for (const bool paletteDisplay : {true, false}) {
+        SCOPED_TRACE(paletteDisplay ? "palette display" : "true colour");
+        plt::gdi::DisplayConfig config;
+        config.kind = paletteDisplay ? plt::gdi::DisplayKind::Palette256 : plt::gdi::DisplayKind::TrueColor;
+        config.width = 800;
+        config.height = 600;
+        plt::user::resetUser();
+        SetUp();
+        plt::gdi::resetGdi(config);
+        const HWND a = makeWindow("a");
+        const HWND b = makeWindow("b");
+        const HWND child = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, 0, 0, nullptr);
+        seen().clear();
+        SetActiveWindow(a);
+        EXPECT_EQ(count(a, WM_QUERYNEWPALETTE, 0), paletteDisplay ? 1 : 0);
+
+        const LOGPALETTE lp{0x300, 1, {{201, 101, 51, 0}}}; // not a static colour
+        const HPALETTE palette = CreatePalette(&lp);
+        const HDC hdc = GetDC(a);
+        SelectPalette(hdc, palette, FALSE);
+        RealizePalette(hdc);
+        for (HWND hwnd : {a, b})
+            EXPECT_EQ(count(hwnd, WM_PALETTECHANGED, WPARAM(a)), paletteDisplay ? 1 : 0);
+        EXPECT_EQ(count(child, WM_PALETTECHANGED, WPARAM(a)), 0) << "top-level windows only";
+        RealizePalette(hdc); // nothing new for the system palette: no message
+        EXPECT_EQ(count(b, WM_PALETTECHANGED, WPARAM(a)), paletteDisplay ? 1 : 0);
+        // A background realization takes free entries without a message.
+        const LOGPALETTE other{0x300, 1, {{7, 177, 77, 0}}};
+        const HPALETTE second = CreatePalette(&other);
+        SelectPalette(hdc, second, TRUE);
+        RealizePalette(hdc);
+        EXPECT_EQ(count(b, WM_PALETTECHANGED, WPARAM(a)), paletteDisplay ? 1 : 0);
+        SelectPalette(hdc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), TRUE);
+        ReleaseDC(a, hdc);
+        DeleteObject(palette);
+        DeleteObject(second);
+        TearDown();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Logical palettes and the system palette.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiState.h"
+#include "platform/gdi/PaletteRealizedHook.h"
 #include "platform/gdi/api/Selection.h"
 
 #include <algorithm>
@@ -65,6 +66,12 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hpal, BOOL forceBackground)
     return selectPalette(g, *dc, hpal, forceBackground != FALSE);
 }
 
+namespace {
+plt::gdi::PaletteRealizedHook paletteRealizedHook = nullptr;
+} // namespace
+
+void plt::gdi::setPaletteRealizedHook(PaletteRealizedHook hook) { paletteRealizedHook = hook; }
+
 UINT RealizePalette(HDC hdc)
 {
     GdiState& g = gdiState();
@@ -80,7 +87,11 @@ UINT RealizePalette(HDC hdc)
     // Only a DC that draws on the display can hold the foreground palette; a memory DC's
     // palette is realized in the background, into what the screen already has.
     const bool background = dc->state().paletteBackground || dc->kind() == DeviceContext::Kind::Memory;
-    return g.display.systemPalette().realize(*p, h, background);
+    const std::uint64_t before = g.display.systemPalette().serial();
+    const UINT mapped = g.display.systemPalette().realize(*p, h, background);
+    if (!background && g.display.systemPalette().serial() != before && paletteRealizedHook)
+        paletteRealizedHook(hdc);
+    return mapped;
 }
 
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entries)
