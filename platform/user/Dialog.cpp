@@ -127,6 +127,7 @@ HWND createDialogCore(HINSTANCE instance, const DialogTemplate& t, HWND owner, D
             cw->control->icon = iconFromResource(instance, ResourceId(item.text));
             if (!cw->control->icon)
                 cw->control->icon = LoadIcon(0, IDI_APPLICATION);
+            backend().controlChanged(control); // the control was shown before it had its icon
         }
         if (cw->control && cw->control->kind == ControlKind::Button && (item.style & 0x0F) == BS_DEFPUSHBUTTON)
             dialogOf(dialog)->defId = item.id;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -76,6 +77,7 @@ protected:
             {"EDIT", "", 101, ES_LEFT | WS_BORDER | WS_TABSTOP, 64, 60, 84, 12},
             {"LISTBOX", "", 102, LBS_NOTIFY | WS_BORDER, 8, 8, 84, 40},
             {"BUTTON", "&Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 48, 80, 32, 16},
+            {"STATIC", "NOSUCHICON", 103, SS_ICON, 150, 8, 20, 20},
         };
         plt::user::ResourceTable table;
         table.menus.push_back({"PeltranoDemo", menu});
@@ -199,6 +201,9 @@ BOOL CALLBACK SetupDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             EXPECT_EQ(edit->text(), "C:\\PELTRANO"); // the core's text, shown
             EXPECT_EQ(list->count(), 2);
             EXPECT_TRUE(ok->isDefault());
+            auto* icon = qobject_cast<QLabel*>(plt::backend::qtWidgetOf(GetDlgItem(dialog, 103)));
+            ASSERT_TRUE(icon);
+            EXPECT_FALSE(icon->pixmap().isNull()) << "an icon control shows its icon";
             edit->setText("/opt/peltrano");
             emit edit->textEdited(edit->text());
             list->setCurrentRow(1);
