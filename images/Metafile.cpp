@@ -6,10 +6,12 @@
 #include "images/LoadError.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/metafile/RecordWalk.h"
 #include "platform/user/User.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace images {
 
@@ -66,6 +68,19 @@ ReadBlock ReadMetafileBlock(HFILE hFile, DWORD offset, DWORD count)
     }
     GlobalUnlock(block);
     return {block, 0};
+}
+
+// Whether the metafile of `count` bytes in `block` holds every record up to its end record.
+bool RecordsReachTheEnd(HGLOBAL block, DWORD count)
+{
+    auto* bytes = static_cast<std::uint8_t*>(GlobalLock(block));
+    if (!bytes)
+        return false;
+    const std::span<std::uint8_t> records(bytes + sizeof(METAHEADER), count - sizeof(METAHEADER));
+    const bool ended = plt::metafile::walkRecords(records, [](std::span<std::uint8_t>) { return true; })
+        == plt::metafile::WalkEnd::Ended;
+    GlobalUnlock(block);
+    return ended;
 }
 
 // Hands the block to a new metafile; on refusal the block is freed and the result is 4.
@@ -155,14 +170,25 @@ int ReadPlaceableMetafile(HFILE hFile)
 {
     if (!ReadAt(hFile, 0, &apm, sizeof apm) || !ReadAt(hFile, sizeof apm, &mh, sizeof mh))
         return IMGERR_READERROR;
-    const std::uint64_t bytes = 2 * std::uint64_t(mh.mtSize);
+    std::uint64_t bytes = 2 * std::uint64_t(mh.mtSize);
     if (bytes < sizeof(METAHEADER))
         return IMGERR_BADMETAFILE;
+    // A file shorter than its mtSize (many writers count the placeable header in it) is read
+    // as far as it goes, and kept only when the records it holds reach the end record.
+    const LONG length = FileLength(hFile);
+    const std::uint64_t held = length > LONG(sizeof apm) ? std::uint64_t(length) - sizeof apm : 0;
+    const bool cutShort = bytes > held;
+    if (cutShort)
+        bytes = held;
     if (bytes > 0xFFFFFFFFu)
         return IMGERR_READERROR;
     const ReadBlock block = ReadMetafileBlock(hFile, sizeof apm, DWORD(bytes));
     if (block.error)
         return block.error;
+    if (cutShort && !RecordsReachTheEnd(block.handle, DWORD(bytes))) {
+        GlobalFree(block.handle);
+        return IMGERR_READERROR;
+    }
     const int adopted = AdoptMetafileBlock(block.handle);
     return adopted ? adopted : WMF_PLACEABLE;
 }

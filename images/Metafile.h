@@ -54,6 +54,9 @@ extern HPALETTE hMetaPalette;
 // IMGERR_NOMEMORY, IMGERR_BADMETAFILE. The extension (".WMF" or ".CLP", any case) decides
 // how the file is read.
 int LoadMetafile(const char* path);
+// The metafile after the 22-byte header, mtSize words long; a file that holds fewer (writers
+// that count the placeable header in mtSize) loads what it holds when its records reach the
+// end record, and is a read error otherwise.
 int ReadPlaceableMetafile(HFILE hFile);
 // `offset` and `length` are the data offset and data length of the clipboard file's
 // metafile-picture entry.

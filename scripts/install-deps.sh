@@ -6,7 +6,7 @@ packages=(
   cmake g++ make ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-urw-base35
   qt6-base-dev libgl-dev
   libpng-dev ffmpeg
 )

@@ -36,6 +36,12 @@ struct DcState {
     int polyFillMode = 1; // ALTERNATE
     int textAlign = 0;    // TA_LEFT | TA_TOP | TA_NOUPDATECP
     int charExtra = 0;    // logical units added after every character
+    // SetTextJustification: breakExtra logical units spread over breakCount break
+    // characters, and how many breaks the text calls have given their share since (the
+    // error term: the k-th break gets the rounding that keeps the first k shares' sum exact).
+    int breakExtra = 0;
+    int breakCount = 0;
+    int breaksJustified = 0;
     POINT brushOrg{};
     POINT currentPosition{};
     Mapping mapping;

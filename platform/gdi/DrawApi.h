@@ -7,7 +7,10 @@
 //   edges of its box are outside); its pen outline is centred on that outline and the brush
 //   fills what lies inside the pen;
 // - FillRect and FillRgn copy the brush whatever the raster mode; PaintRgn and every pen and
-//   shape call go through the DC's raster mode (SetROP2); InvertRect and InvertRgn invert.
+//   shape call go through the DC's raster mode (SetROP2); InvertRect and InvertRgn invert;
+// - the regions that FillRgn, FrameRgn, PaintRgn and InvertRgn paint hold logical
+//   coordinates, mapped like a shape's corners (a clip region stays in device pixels), and
+//   FrameRgn's frame width and height are logical lengths.
 // Every call is cut to the DC's clip and its target.
 #pragma once
 

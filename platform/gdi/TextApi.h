@@ -98,6 +98,14 @@ UINT GetTextAlign(HDC hdc);
 // Previous extra spacing; 0x80000000 for a handle that names no DC.
 int SetTextCharacterExtra(HDC hdc, int extra);
 int GetTextCharacterExtra(HDC hdc);
+// Spreads `breakExtra` logical units (negative: taken away) over `breakCount` break
+// characters (spaces) of the text that TextOut and ExtTextOut draw next; ExtTextOut with a
+// dx array places its characters itself and takes none. The shares are whole units; the
+// error term the DC keeps hands out the remainder one unit at a time, so that the first k
+// breaks, over any number of calls, get floor(k * breakExtra / breakCount) in all, and the
+// breakCount-th break ends the line exactly. Every call, (0, 0) among them, starts a new
+// line. Nonzero on success; 0 for a handle that names no DC or a negative count.
+int SetTextJustification(HDC hdc, int breakExtra, int breakCount);
 // Copies the name of the installed face that serves the DC's font (at most count - 1 bytes
 // and a terminating zero) and returns the bytes copied, zero not counted. With a null
 // buffer, returns the size the name needs, zero included.

@@ -9,7 +9,9 @@
 // - a record whose parameters do not hold what its function needs (a point count larger
 //   than the record, an object index outside the table, a DIB whose header lies), an
 //   unknown function and an escape are skipped;
-// - records create objects into the first free slot of the handle table; when the playback
+// - records create objects into the first free slot of the handle table, and a creation
+//   record that makes no object (refused, unreadable, or of a kind the player does not
+//   make) fills its slot with an object that draws nothing; when the playback
 //   ends, the DC's own pen, brush, font and palette are selected back and the objects left
 //   in the table are deleted; saved states the records leave on the DC are dropped, and
 //   their RestoreDC never reaches a state saved before the playback.
@@ -65,6 +67,7 @@ constexpr WORD META_SAVEDC = 0x001E;
 constexpr WORD META_REALIZEPALETTE = 0x0035;
 constexpr WORD META_SETPALENTRIES = 0x0037;
 constexpr WORD META_CREATEPALETTE = 0x00F7;
+constexpr WORD META_CREATEBRUSH = 0x00F8;
 constexpr WORD META_SETBKMODE = 0x0102;
 constexpr WORD META_SETMAPMODE = 0x0103;
 constexpr WORD META_SETROP2 = 0x0104;
@@ -100,6 +103,7 @@ constexpr WORD META_SELECTPALETTE = 0x0234;
 constexpr WORD META_CREATEPENINDIRECT = 0x02FA;
 constexpr WORD META_CREATEFONTINDIRECT = 0x02FB;
 constexpr WORD META_CREATEBRUSHINDIRECT = 0x02FC;
+constexpr WORD META_CREATEBITMAPINDIRECT = 0x02FD;
 constexpr WORD META_POLYGON = 0x0324;
 constexpr WORD META_POLYLINE = 0x0325;
 constexpr WORD META_SCALEWINDOWEXT = 0x0410;
@@ -118,6 +122,7 @@ constexpr WORD META_EXTFLOODFILL = 0x0548;
 constexpr WORD META_ROUNDRECT = 0x061C;
 constexpr WORD META_PATBLT = 0x061D;
 constexpr WORD META_ESCAPE = 0x0626;
+constexpr WORD META_CREATEBITMAP = 0x06FE;
 constexpr WORD META_CREATEREGION = 0x06FF;
 constexpr WORD META_ARC = 0x0817;
 constexpr WORD META_PIE = 0x081A;

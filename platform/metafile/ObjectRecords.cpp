@@ -1,9 +1,11 @@
 // Records that create drawing objects into the handle table, select them and delete them.
 //
-// A well-formed creation record whose object the platform refuses (a pen or brush style it
-// does not know, a bitmap of a foreign depth) still takes its slot, with a stock object
-// that draws nothing (the system font for a font): later records count slots as the writer
-// did, so their indexes keep naming the objects the writer meant.
+// A creation record whose object the platform refuses (a pen or brush style it does not
+// know, a bitmap of a foreign depth) or that cannot be read (a region scan past the record,
+// a font cut short) still takes its slot, with an object that draws nothing (the system
+// font for a font): later records count slots as the writer did, so their indexes keep
+// naming the objects the writer meant. The same holds for the creation records of device
+// bitmaps and of the oldest brush record, which the player does not make.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiState.h"
 #include "platform/kernel/Kernel.h"
@@ -20,13 +22,11 @@ namespace plt::metafile {
 
 namespace {
 
-HGDIOBJ orStock(HGDIOBJ object, int stockIndex) { return object != 0 ? object : GetStockObject(stockIndex); }
-
 void createPen(const PlayContext& c, const RecordParams& p)
 {
     constexpr UINT kStyleBits = 0x000F; // higher bits are end-cap and join flags of later writers
     LOGPEN pen{p.word(0) & kStyleBits, {p.integer(1), p.integer(2)}, p.dword(3)};
-    storeObject(c.slots, orStock(CreatePenIndirect(&pen), NULL_PEN));
+    storeObject(c.slots, CreatePenIndirect(&pen), ObjectKind::Pen);
 }
 
 void createBrush(const PlayContext& c, const RecordParams& p)
@@ -39,7 +39,7 @@ void createBrush(const PlayContext& c, const RecordParams& p)
         LOGBRUSH lb{style, p.dword(1), p.integer(3)};
         brush = CreateBrushIndirect(&lb);
     }
-    storeObject(c.slots, orStock(brush, NULL_BRUSH));
+    storeObject(c.slots, brush, ObjectKind::Brush);
 }
 
 // LOGFONT as stored: five words, eight bytes, then the face name, which writers cut after
@@ -64,7 +64,7 @@ void createFont(const PlayContext& c, const RecordParams& p)
     const std::span<const std::uint8_t> face = bytes.subspan(8, std::min<std::size_t>(bytes.size() - 8, LF_FACESIZE - 1));
     const auto end = std::find(face.begin(), face.end(), std::uint8_t(0));
     std::copy(face.begin(), end, lf.lfFaceName);
-    storeObject(c.slots, orStock(CreateFontIndirect(&lf), SYSTEM_FONT));
+    storeObject(c.slots, CreateFontIndirect(&lf), ObjectKind::Font);
 }
 
 // Bitmap16 (seven words, its bits pointer unused), eighteen reserved bytes, the rows.
@@ -76,7 +76,7 @@ void createPatternBrush(const PlayContext& c, const RecordParams& p)
         brush = CreatePatternBrush(bitmap);
         DeleteObject(bitmap);
     }
-    storeObject(c.slots, orStock(brush, NULL_BRUSH));
+    storeObject(c.slots, brush, ObjectKind::Brush);
 }
 
 // Style, colour usage, then a packed DIB to the end of the record.
@@ -93,23 +93,24 @@ void dibCreatePatternBrush(const PlayContext& c, const RecordParams& p)
         }
         GlobalFree(block);
     }
-    storeObject(c.slots, orStock(brush, NULL_BRUSH));
+    storeObject(c.slots, brush, ObjectKind::Brush);
 }
 
 // nextInChain, objectType, objectCount (two words), regionSize, scanCount, maxScan, the
 // bounding box; then each scan: a count of x values, top, bottom, the (left, right) pairs,
-// the count again. A scan that reaches past the record makes the record skipped.
+// the count again. A scan that reaches past the record leaves the slot to a stand-in.
 void createRegion(const PlayContext& c, const RecordParams& p)
 {
     const std::size_t scanCount = p.word(5);
     std::vector<gdi::Rect> rects;
     std::size_t at = 11;
     for (std::size_t scan = 0; scan < scanCount; ++scan) {
-        if (!p.has(at + 3))
+        const bool whole = p.has(at + 3) && p.word(at) % 2 == 0 && p.has(at + 3 + p.word(at) + 1);
+        if (!whole) {
+            storeObject(c.slots, 0, ObjectKind::Region);
             return;
+        }
         const std::size_t xCount = p.word(at);
-        if (xCount % 2 != 0 || !p.has(at + 3 + xCount + 1))
-            return;
         const int top = p.integer(at + 1);
         const int bottom = p.integer(at + 2);
         for (std::size_t i = 0; i < xCount; i += 2)
@@ -117,9 +118,10 @@ void createRegion(const PlayContext& c, const RecordParams& p)
         at += 3 + xCount + 1;
     }
     gdi::Region region = gdi::Region::fromRects(rects);
-    if (region.complexity() == gdi::Complexity::Error)
-        return;
-    storeObject(c.slots, gdi::gdiState().regions.insert(std::make_unique<gdi::RegionObject>(std::move(region))));
+    HGDIOBJ object = 0;
+    if (region.complexity() != gdi::Complexity::Error)
+        object = gdi::gdiState().regions.insert(std::make_unique<gdi::RegionObject>(std::move(region)));
+    storeObject(c.slots, object, ObjectKind::Region);
 }
 
 void selectObject(const PlayContext& c, const RecordParams& p)
@@ -138,12 +140,15 @@ void selectClipRegion(const PlayContext& c, const RecordParams& p)
 }
 
 constexpr RecordHandler kHandlers[] = {
-    {META_CREATEPENINDIRECT, 5, createPen},
-    {META_CREATEBRUSHINDIRECT, 4, createBrush},
-    {META_CREATEFONTINDIRECT, 9, createFont},
-    {META_CREATEPATTERNBRUSH, 16, createPatternBrush},
-    {META_DIBCREATEPATTERNBRUSH, 2, dibCreatePatternBrush},
-    {META_CREATEREGION, 11, createRegion},
+    {META_CREATEPENINDIRECT, 5, createPen, ObjectKind::Pen},
+    {META_CREATEBRUSHINDIRECT, 4, createBrush, ObjectKind::Brush},
+    {META_CREATEFONTINDIRECT, 9, createFont, ObjectKind::Font},
+    {META_CREATEPATTERNBRUSH, 16, createPatternBrush, ObjectKind::Brush},
+    {META_DIBCREATEPATTERNBRUSH, 2, dibCreatePatternBrush, ObjectKind::Brush},
+    {META_CREATEREGION, 11, createRegion, ObjectKind::Region},
+    {META_CREATEBRUSH, 0, nullptr, ObjectKind::Brush},
+    {META_CREATEBITMAPINDIRECT, 0, nullptr, ObjectKind::Bitmap},
+    {META_CREATEBITMAP, 0, nullptr, ObjectKind::Bitmap},
     {META_SELECTOBJECT, 1, selectObject},
     {META_SELECTCLIPREGION, 1, selectClipRegion},
     {META_DELETEOBJECT, 1, [](const PlayContext& c, const RecordParams& p) { deleteObjectAt(c, p.word(0)); }},

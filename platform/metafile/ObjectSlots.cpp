@@ -42,8 +42,21 @@ void release(const PlayContext& c, HGDIOBJ object)
 
 } // namespace
 
-void storeObject(std::span<HGDIOBJ> slots, HGDIOBJ object)
+HGDIOBJ standIn(ObjectKind kind)
 {
+    switch (kind) {
+    case ObjectKind::Pen: return GetStockObject(NULL_PEN);
+    case ObjectKind::Brush: return GetStockObject(NULL_BRUSH);
+    case ObjectKind::Font: return GetStockObject(SYSTEM_FONT);
+    case ObjectKind::Palette: return GetStockObject(DEFAULT_PALETTE);
+    default: return HGDIOBJ(static_cast<unsigned>(kind) << 12);
+    }
+}
+
+void storeObject(std::span<HGDIOBJ> slots, HGDIOBJ object, ObjectKind kind)
+{
+    if (object == 0)
+        object = standIn(kind);
     const auto free = std::find(slots.begin(), slots.end(), HGDIOBJ(0));
     if (free == slots.end()) {
         DeleteObject(object);

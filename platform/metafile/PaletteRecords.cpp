@@ -36,8 +36,10 @@ HPALETTE selectedPalette(HDC hdc)
 void createPalette(const PlayContext& c, const RecordParams& p)
 {
     const std::vector<PALETTEENTRY> entries = entriesOf(p);
-    if (entries.empty())
+    if (entries.empty()) {
+        storeObject(c.slots, 0, ObjectKind::Palette);
         return;
+    }
     // LOGPALETTE ends in a one-entry array; the block holds all the entries after its words.
     std::vector<std::uint16_t> block(2 + 2 * entries.size());
     auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
@@ -45,7 +47,7 @@ void createPalette(const PlayContext& c, const RecordParams& p)
     lp->palNumEntries = WORD(entries.size());
     std::memcpy(block.data() + 2, entries.data(), entries.size() * sizeof(PALETTEENTRY));
     const HPALETTE palette = CreatePalette(lp);
-    storeObject(c.slots, palette != 0 ? palette : GetStockObject(DEFAULT_PALETTE));
+    storeObject(c.slots, palette, ObjectKind::Palette);
 }
 
 void selectPalette(const PlayContext& c, const RecordParams& p)
@@ -70,7 +72,7 @@ void animatePalette(const PlayContext& c, const RecordParams& p)
 }
 
 constexpr RecordHandler kHandlers[] = {
-    {META_CREATEPALETTE, 2, createPalette},
+    {META_CREATEPALETTE, 2, createPalette, ObjectKind::Palette},
     {META_SELECTPALETTE, 1, selectPalette},
     {META_REALIZEPALETTE, 0, [](const PlayContext& c, const RecordParams&) { RealizePalette(c.hdc); }},
     {META_SETPALENTRIES, 2, setPaletteEntries},

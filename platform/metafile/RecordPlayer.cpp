@@ -1,5 +1,6 @@
 #include "platform/metafile/RecordPlayer.h"
 
+#include "platform/metafile/ObjectSlots.h"
 #include "platform/metafile/RecordHandler.h"
 
 #include <array>
@@ -37,6 +38,8 @@ void playRecord(const PlayContext& c, std::span<const std::uint8_t> record)
     const RecordParams params(record.subspan(6));
     if (h.play && params.has(h.minWords))
         h.play(c, params);
+    else if (h.creates != ObjectKind::None)
+        storeObject(c.slots, 0, h.creates);
 }
 
 } // namespace plt::metafile

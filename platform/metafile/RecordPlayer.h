@@ -1,6 +1,6 @@
 // Plays one record: finds its handler by the low byte of its function and calls it when the
 // record holds the handler's least parameter count. Unknown functions (escapes among them)
-// are skipped.
+// are skipped; a creation record that is skipped still fills a slot of the handle table.
 #pragma once
 
 #include "platform/metafile/PlayContext.h"

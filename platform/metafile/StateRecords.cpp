@@ -41,6 +41,9 @@ constexpr RecordHandler kHandlers[] = {
     {META_SETTEXTALIGN, 1, [](const PlayContext& c, const RecordParams& p) { SetTextAlign(c.hdc, p.word(0)); }},
     {META_SETTEXTCHAREXTRA, 1,
         [](const PlayContext& c, const RecordParams& p) { SetTextCharacterExtra(c.hdc, p.integer(0)); }},
+    // The break count, then the extra space.
+    {META_SETTEXTJUSTIFICATION, 2,
+        [](const PlayContext& c, const RecordParams& p) { SetTextJustification(c.hdc, p.integer(1), p.integer(0)); }},
     {META_SETWINDOWORG, 2,
         [](const PlayContext& c, const RecordParams& p) { SetWindowOrg(c.hdc, p.integer(1), p.integer(0)); }},
     {META_SETWINDOWEXT, 2,

@@ -6,6 +6,8 @@
 #include "images/Metafile.h"
 #include "tools/metafile-writer/MetafileWriter.h"
 
+#include <cstring>
+
 namespace imagestest {
 namespace {
 
@@ -93,6 +95,7 @@ TEST_F(MetafileTest, FilesThatAreNotPicturesGiveTheirCode)
     Bytes placeableLie = bluePicture(0, 0, 9, 9).placeable(0, 0, 10, 10, 1440);
     placeableLie[22 + 6] = 0xFF; // mtSize's high word: gigabytes the file does not have
     placeableLie[22 + 7] = 0x7F;
+    placeableLie.resize(placeableLie.size() - 6); // and no end record in what it has
     const std::pair<std::string, Bytes> files[] = {
         {"NOEXT", {}},
         {"PICTURE.BMP", bluePicture(0, 0, 9, 9).standard()},
@@ -118,6 +121,49 @@ TEST_F(MetafileTest, FilesThatAreNotPicturesGiveTheirCode)
     EXPECT_EQ(LoadMetafile((dir / "MISSING.WMF").c_str()), IMGERR_BADMETAFILE);
     EXPECT_EQ(LoadMetafile((dir / "MISSING.CLP").c_str()), IMGERR_READERROR);
     EXPECT_EQ(plt::gdi::liveObjects(plt::ObjectKind::Global), 0u);
+}
+
+// Many writers count the 22-byte placeable header in mtSize, which then claims 11 words
+// more than the file holds. A file whose records reach the end record loads whatever its
+// mtSize claims; one whose records stop short is still a read error.
+TEST_F(MetafileTest, APlaceableFileShorterThanItsMtSizeLoadsWhenItsRecordsEnd)
+{
+    const Bytes good = bluePicture(0, 0, 9, 9).placeable(0, 0, 10, 10, 1440);
+    auto withMtSize = [&](std::uint32_t words, std::size_t cut) {
+        Bytes b = good;
+        std::memcpy(b.data() + 22 + 6, &words, 4);
+        b.resize(b.size() - cut);
+        return b;
+    };
+    std::uint32_t mtSize = 0;
+    std::memcpy(&mtSize, good.data() + 22 + 6, 4);
+    constexpr std::size_t kEndRecord = 6;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int result;
+    };
+    const Case cases[] = {
+        {"the placeable header counted", withMtSize(mtSize + 11, 0), WMF_PLACEABLE},
+        {"gigabytes claimed", withMtSize(0x7FFFFFFF, 0), WMF_PLACEABLE},
+        {"the header counted, the end record missing", withMtSize(mtSize + 11, kEndRecord), IMGERR_READERROR},
+        {"the header counted, the last record cut", withMtSize(mtSize + 11, kEndRecord + 2), IMGERR_READERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("LONG.WMF", c.bytes);
+        ASSERT_EQ(LoadMetafile((dir / "LONG.WMF").c_str()), c.result);
+        if (c.result == WMF_PLACEABLE) {
+            MemoryDc target(20, 20, false);
+            PatBlt(target.dc, 0, 0, 20, 20, WHITENESS);
+            EXPECT_NE(PlayMetafile(target.dc, 0, 0, 9, 9), 0) << "the whole picture plays";
+            ReleaseMetafile(target.dc);
+            EXPECT_EQ(GetPixel(target.dc, 0, 0), kBlue);
+            EXPECT_EQ(GetPixel(target.dc, 8, 8), kBlue);
+        }
+        ReleaseMetafile(0);
+        EXPECT_EQ(plt::gdi::liveObjects(plt::ObjectKind::Global), 0u);
+    }
 }
 
 TEST_F(MetafileTest, PlaceablePicturesFillTheTargetRectangle)

@@ -204,6 +204,52 @@ TEST_P(MalformedMetafileTest, AnObjectThePlatformRefusesStillTakesItsSlot)
     DeleteObject(stripes);
 }
 
+// A creation record the player skips (cut short, unreadable, or of a kind it does not make)
+// still fills its slot, with an object that draws nothing: the red brush made after it keeps
+// the index the writer gave it, and the stand-in, selected, made the clip or painted, leaves
+// the drawing as it was (a brush stand-in is the null brush).
+TEST_P(MalformedMetafileTest, ASkippedCreationRecordStillTakesItsSlot)
+{
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    struct Case {
+        const char* name;
+        std::uint16_t function;
+        std::vector<std::uint16_t> words;
+        COLORREF afterSelectingIt; // inside a rectangle drawn with the stand-in selected
+    };
+    const Case cases[] = {
+        {"a pen of two words", META_CREATEPENINDIRECT, {0, 1}, kRed},
+        {"a brush of one word", META_CREATEBRUSHINDIRECT, {0}, kWhite},
+        {"a font cut inside its fixed part", META_CREATEFONTINDIRECT, {20, 0, 0, 0, 400, 0}, kRed},
+        {"a region scan past the record", META_CREATEREGION,
+            {0, 6, 0, 0, 0, 3, 0, 20, 0, 40, 20, 2, 0, 20, 20, 40, 2}, kRed},
+        {"a palette of more entries than the record", META_CREATEPALETTE, {0x300, 40, 0xFFFF, 0xFFFF}, kRed},
+        {"an old brush record", META_CREATEBRUSH, {0, 0, 0}, kWhite},
+        {"a device bitmap", META_CREATEBITMAP, {8, 8, 2, 1, 1, 0xFF00, 0x00FF, 0xFF00, 0x00FF}, kRed},
+        {"a device bitmap, indirect", META_CREATEBITMAPINDIRECT, {0, 8, 8, 2, 0x0101, 0, 0, 0xFF00}, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetafileWriter w;
+        const int standIn = w.createRecord(c.function, c.words);
+        const int red = w.createBrushIndirect({BS_SOLID, kRed, 0});
+        ASSERT_EQ(red, standIn + 1);
+        w.selectObject(w.createPenIndirect({PS_NULL, {0, 0}, 0}));
+        w.selectObject(red);
+        w.rectangle(0, 0, 21, 21);
+        w.selectObject(standIn);
+        w.selectClipRegion(standIn);
+        w.fillRegion(standIn, red);
+        w.rectangle(20, 0, 41, 21);
+        w.deleteObject(standIn);
+        Canvas canvas(60, 20);
+        EXPECT_TRUE(play(canvas.dc, w.standard()));
+        EXPECT_EQ(GetPixel(canvas.dc, 10, 10), kRed) << "the index after the skipped record names the red brush";
+        EXPECT_EQ(GetPixel(canvas.dc, 30, 10), c.afterSelectingIt);
+    }
+}
+
 TEST_P(MalformedMetafileTest, ObjectsBeyondATableTooSmallAreDeletedAtOnce)
 {
     MetafileWriter w;

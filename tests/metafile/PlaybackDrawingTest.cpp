@@ -339,6 +339,31 @@ std::vector<Case> cases()
                 OffsetClipRgn(dc, 7, 3);
                 PatBlt(dc, -5, -2, 120, 90, BLACKNESS);
             }},
+        {"justified text, its error term carried from line to line",
+            [](MetafileWriter& w) {
+                w.setMapMode(MM_ANISOTROPIC);
+                w.setWindowExt(1, 1);
+                w.setViewportExt(2, 1);
+                w.selectObject(w.createFontIndirect("Arial", 14, 400, false));
+                w.record(META_SETTEXTJUSTIFICATION, {3, 10}); // the break count, then the extra space
+                w.textOut(2, 5, "a b c d");
+                w.textOut(2, 25, "e f");
+                w.record(META_SETTEXTJUSTIFICATION, {0, 0});
+                w.textOut(2, 45, "g h");
+            },
+            [](HDC dc) {
+                SetMapMode(dc, MM_ANISOTROPIC);
+                SetWindowExt(dc, 1, 1);
+                SetViewportExt(dc, 2, 1);
+                Held held(dc);
+                const LOGFONT lf = fontOf("Arial", 14, 400, false);
+                held.select(CreateFontIndirect(&lf));
+                SetTextJustification(dc, 10, 3);
+                TextOut(dc, 2, 5, "a b c d", 7);
+                TextOut(dc, 2, 25, "e f", 3);
+                SetTextJustification(dc, 0, 0);
+                TextOut(dc, 2, 45, "g h", 3);
+            }},
         {"regions filled, framed, painted and inverted",
             [](MetafileWriter& w) {
                 const int region = w.createRectRegion(10, 10, 60, 40);
@@ -484,6 +509,76 @@ TEST_P(PlaybackDrawingTest, APictureScaledIntoABoxCoversExactlyItsPixels)
         for (int x = 20; x < 60; ++x)
             expected.insert({x, y});
     EXPECT_EQ(canvas.of(RGB(0, 0, 0)), expected);
+}
+
+// Region records under a mapping cover the device pixels of their logical rectangles, as
+// every other shape does; a frame's width and height are logical lengths too.
+TEST_P(PlaybackDrawingTest, RegionRecordsGoThroughTheMapping)
+{
+    drawtest::PixelSet box; // (200, 100)-(600, 400) at a tenth, moved by the viewport origin
+    for (int y = 15; y < 45; ++y)
+        for (int x = 30; x < 70; ++x)
+            box.insert({x, y});
+    drawtest::PixelSet frame; // one pixel wide, two high: 10 by 20 logical units
+    for (const auto& [x, y] : box)
+        if (x < 31 || x >= 69 || y < 17 || y >= 43)
+            frame.insert({x, y});
+    struct RegionCase {
+        const char* name;
+        std::function<void(MetafileWriter&, int region, int brush)> paint;
+        const drawtest::PixelSet& expected;
+    };
+    const RegionCase regionCases[] = {
+        {"fill", [](MetafileWriter& w, int region, int brush) { w.fillRegion(region, brush); }, box},
+        {"paint", [](MetafileWriter& w, int region, int) { w.paintRegion(region); }, box},
+        {"invert", [](MetafileWriter& w, int region, int) { w.record(META_INVERTREGION, {std::uint16_t(region)}); }, box},
+        {"frame", [](MetafileWriter& w, int region, int brush) {
+             w.record(META_FRAMEREGION, {std::uint16_t(region), std::uint16_t(brush), 20, 10});
+         }, frame},
+    };
+    for (const RegionCase& c : regionCases) {
+        SCOPED_TRACE(c.name);
+        MetafileWriter w;
+        w.setMapMode(MM_ANISOTROPIC);
+        w.setWindowExt(1000, 500);
+        w.setViewportExt(100, 50);
+        w.setViewportOrg(10, 5);
+        const int region = w.createRectRegion(200, 100, 600, 400);
+        const int black = w.createBrushIndirect({BS_SOLID, RGB(0, 0, 0), 0});
+        w.selectObject(black);
+        c.paint(w, region, black);
+        Canvas canvas(kWidth, kHeight);
+        ASSERT_TRUE(play(canvas.dc, w.standard()));
+        EXPECT_EQ(canvas.of(RGB(0, 0, 0)), c.expected) << canvas.picture();
+    }
+}
+
+// Text in the symbol font: 'r' is rho, whose tail hangs below the baseline, and 'p' is pi,
+// which stays on it, the other way round from the Latin letters.
+TEST_P(PlaybackDrawingTest, SymbolFontTextDrawsTheSymbols)
+{
+    for (const BYTE charSet : {BYTE(SYMBOL_CHARSET), BYTE(ANSI_CHARSET)}) {
+        SCOPED_TRACE(int(charSet));
+        LOGFONT lf = fontOf("Symbol", -40, 400, false);
+        lf.lfCharSet = charSet;
+        MetafileWriter w;
+        w.selectObject(w.createFontIndirect(lf));
+        w.setBkMode(TRANSPARENT);
+        w.setTextAlign(TA_BASELINE);
+        w.textOut(10, 50, "r");
+        w.textOut(70, 50, "p");
+        Canvas canvas(kWidth, kHeight);
+        ASSERT_TRUE(play(canvas.dc, w.standard()));
+        int rhoBottom = 0;
+        int piBottom = 0;
+        for (const auto& [x, y] : canvas.of(RGB(0, 0, 0))) {
+            int& bottom = x < 60 ? rhoBottom : piBottom;
+            bottom = std::max(bottom, y + 1);
+        }
+        EXPECT_GT(rhoBottom, 55) << canvas.picture();
+        EXPECT_GT(piBottom, 30) << "pi is drawn";
+        EXPECT_LE(piBottom, 52) << canvas.picture();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDisplays, PlaybackDrawingTest,

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <utility>
+#include <vector>
 
 using namespace plt::gdi;
 
@@ -73,6 +74,25 @@ const Region* regionOf(HRGN hrgn)
 {
     const RegionObject* r = gdiState().regions.get(hrgn);
     return r ? &r->region : nullptr;
+}
+
+// A region of logical coordinates as the device pixels it covers. Each rectangle's corners
+// go through the mapping as a Rectangle's would; rectangles that share an edge share it on
+// the device too, since equal coordinates map alike, so the pieces tile without gaps.
+Region deviceRegion(const DeviceContext& dc, const Region& logical)
+{
+    const Mapping& m = dc.state().mapping;
+    if (m.isIdentityScale()) {
+        Region moved = logical;
+        moved.offset(m.viewportOrg.x - m.windowOrg.x, m.viewportOrg.y - m.windowOrg.y);
+        return moved;
+    }
+    const std::span<const Region::Box> boxes = logical.rects();
+    std::vector<Rect> rects;
+    rects.reserve(boxes.size());
+    for (const Region::Box& b : boxes)
+        rects.push_back(deviceBox(dc, b.x1, b.y1, b.x2, b.y2));
+    return Region::fromRects(rects);
 }
 
 BOOL paintOn(DeviceContext& dc, const Region& area, HBRUSH brush, std::uint8_t rop3, bool withBrush)
@@ -244,7 +264,7 @@ BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbrush)
     const Region* r = regionOf(hrgn);
     if (!dc || !r || !validBrush(hbrush))
         return FALSE;
-    return paintOn(*dc, *r, hbrush, kPatCopy, true);
+    return paintOn(*dc, deviceRegion(*dc, *r), hbrush, kPatCopy, true);
 }
 
 BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbrush, int width, int height)
@@ -253,7 +273,7 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbrush, int width, int height)
     const Region* r = regionOf(hrgn);
     if (!dc || !r || !validBrush(hbrush))
         return FALSE;
-    const Region frame = regionFrame(*r, deviceLengthX(*dc, width), deviceLengthY(*dc, height));
+    const Region frame = regionFrame(deviceRegion(*dc, *r), deviceLengthX(*dc, width), deviceLengthY(*dc, height));
     return paintOn(*dc, frame, hbrush, kPatCopy, true);
 }
 
@@ -263,7 +283,7 @@ BOOL PaintRgn(HDC hdc, HRGN hrgn)
     const Region* r = regionOf(hrgn);
     if (!dc || !r)
         return FALSE;
-    return paintOn(*dc, *r, 0, rop3FromRop2(dc->state().rop2), true);
+    return paintOn(*dc, deviceRegion(*dc, *r), 0, rop3FromRop2(dc->state().rop2), true);
 }
 
 BOOL InvertRgn(HDC hdc, HRGN hrgn)
@@ -272,7 +292,7 @@ BOOL InvertRgn(HDC hdc, HRGN hrgn)
     const Region* r = regionOf(hrgn);
     if (!dc || !r)
         return FALSE;
-    return paintOn(*dc, *r, 0, kDstInvert, false);
+    return paintOn(*dc, deviceRegion(*dc, *r), 0, kDstInvert, false);
 }
 
 // ---- flood fill ------------------------------------------------------------------------

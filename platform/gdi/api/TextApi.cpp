@@ -97,7 +97,9 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const cha
 
     const auto chars = bytesOf(str, count);
     std::vector<int>& origins = originsBuffer();
-    layoutText(*font, chars, state.mapping, state.charExtra, dx, origins);
+    BreakSpacing breaks{state.breakExtra, state.breakCount, state.breaksJustified};
+    layoutText(*font, chars, state.mapping, state.charExtra, dx, origins, &breaks);
+    state.breaksJustified = breaks.done;
     const POINT end = drawText(dc->target(), dc->clipRects(), *font, chars, origins, placement);
 
     if (updateCp) {
@@ -164,7 +166,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
     tm->tmDefaultChar = 0x1F;
     tm->tmBreakChar = 0x20;
     tm->tmPitchAndFamily = BYTE(m.familyBits | TMPF_TRUETYPE | TMPF_VECTOR | (m.fixedPitch ? 0 : TMPF_FIXED_PITCH));
-    tm->tmCharSet = ANSI_CHARSET;
+    tm->tmCharSet = m.symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
     tm->tmOverhang = 0;
     tm->tmDigitizedAspectX = g.display.deviceCaps(LOGPIXELSX);
     tm->tmDigitizedAspectY = g.display.deviceCaps(LOGPIXELSY);
@@ -197,6 +199,18 @@ int GetTextCharacterExtra(HDC hdc)
 {
     DeviceContext* dc = gdiState().dcs.get(hdc);
     return dc ? dc->state().charExtra : INT_MIN;
+}
+
+int SetTextJustification(HDC hdc, int breakExtra, int breakCount)
+{
+    DeviceContext* dc = gdiState().dcs.get(hdc);
+    if (!dc || breakCount < 0)
+        return 0;
+    DcState& state = dc->state();
+    state.breakExtra = breakCount > 0 ? breakExtra : 0;
+    state.breakCount = breakCount;
+    state.breaksJustified = 0;
+    return 1;
 }
 
 int GetTextFace(HDC hdc, int count, char* face)

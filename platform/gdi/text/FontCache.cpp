@@ -39,12 +39,14 @@ std::shared_ptr<RealizedFont> FontCache::realize(const FontRequest& request)
 
 std::shared_ptr<RealizedFont> FontCache::realizeUncached(const FontRequest& request)
 {
-    FaceRequest wanted{request.face, request.bold, request.italic, request.pitchAndFamily};
+    FaceRequest wanted{request.face, request.bold, request.italic, request.pitchAndFamily, request.symbolCharSet};
     std::optional<MatchedFace> matched = matcher_.match(wanted);
     if (matched)
         if (auto font = RealizedFont::create(face(*matched), *matched, request))
             return font;
-    // The chosen file would not open at that size: any face is better than no text.
+    // The chosen file would not open at that size: any face is better than no text. Symbols
+    // stay symbols.
+    wanted.symbolCharSet = wanted.symbolCharSet || (matched && matched->symbolText);
     wanted.face.clear();
     wanted.pitchAndFamily = 0;
     matched = matcher_.match(wanted);

@@ -23,10 +23,15 @@ constexpr std::uint8_t kModern = 0x30;
 constexpr std::array<const char*, 2> kSans = {"Liberation Sans", "DejaVu Sans"};
 constexpr std::array<const char*, 2> kSerif = {"Liberation Serif", "DejaVu Serif"};
 constexpr std::array<const char*, 2> kMono = {"Liberation Mono", "DejaVu Sans Mono"};
+// The first stores the symbol set at its own places; the second has the symbols at their
+// Unicode places (RealizedFont finds them either way).
+constexpr std::array<const char*, 2> kSymbol = {"Standard Symbols PS", "DejaVu Sans"};
+constexpr std::array<const char*, 1> kDingbats = {"D050000L"};
 
 struct Alias {
     const char* name;
     std::span<const char* const> families;
+    bool symbols = false; // the face's text is in a symbol set whatever the character set
 };
 
 constexpr Alias kAliases[] = {
@@ -44,6 +49,11 @@ constexpr Alias kAliases[] = {
     {"Courier New", kMono},
     {"Terminal", kMono},
     {"Fixedsys", kMono},
+    {"Symbol", kSymbol, true},
+    {"Zapf Dingbats", kDingbats, true},
+    {"ZapfDingbats", kDingbats, true},
+    {"ITC Zapf Dingbats", kDingbats, true},
+    {"Dingbats", kDingbats, true},
 };
 
 struct PatternDeleter {
@@ -131,6 +141,20 @@ std::optional<MatchedFace> FontMatcher::match(const FaceRequest& request)
 
 std::optional<MatchedFace> FontMatcher::matchUncached(const FaceRequest& request)
 {
+    const char* face = request.face.c_str();
+    const auto alias = std::find_if(
+        std::begin(kAliases), std::end(kAliases), [&](const Alias& a) { return strcasecmp(a.name, face) == 0; });
+    const bool symbolText = request.symbolCharSet || (alias != std::end(kAliases) && alias->symbols);
+    std::optional<MatchedFace> m =
+        matchFile(request, alias != std::end(kAliases) ? alias->families : std::span<const char* const>{});
+    if (m)
+        m->symbolText = symbolText;
+    return m;
+}
+
+std::optional<MatchedFace> FontMatcher::matchFile(
+    const FaceRequest& request, std::span<const char* const> aliasFamilies)
+{
     if (!config_)
         return std::nullopt;
     auto tryFamilies = [&](std::span<const char* const> families) -> std::optional<MatchedFace> {
@@ -140,18 +164,18 @@ std::optional<MatchedFace> FontMatcher::matchUncached(const FaceRequest& request
         return std::nullopt;
     };
 
-    const char* face = request.face.c_str();
-    for (const Alias& alias : kAliases)
-        if (strcasecmp(alias.name, face) == 0)
-            if (auto m = tryFamilies(alias.families))
-                return m;
+    if (auto m = tryFamilies(aliasFamilies))
+        return m;
 
     if (!request.face.empty())
-        if (auto m = findFamily(face, request.bold, request.italic, false))
+        if (auto m = findFamily(request.face.c_str(), request.bold, request.italic, false))
             return m;
 
     const std::uint8_t family = request.pitchAndFamily & kFamilyMask;
-    if ((request.pitchAndFamily & 0x03) == kFixedPitch || family == kModern) {
+    if (request.symbolCharSet) {
+        if (auto m = tryFamilies(kSymbol))
+            return m;
+    } else if ((request.pitchAndFamily & 0x03) == kFixedPitch || family == kModern) {
         if (auto m = tryFamilies(kMono))
             return m;
     } else if (family == kRoman) {

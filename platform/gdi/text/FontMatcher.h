@@ -6,11 +6,16 @@
 //    Liberation Sans, then DejaVu Sans; "Times New Roman", "Tms Rmn", "Times", "MS Serif" ->
 //    Liberation Serif, then DejaVu Serif; "Courier", "Courier New", "Terminal", "Fixedsys" ->
 //    Liberation Mono, then DejaVu Sans Mono.
+//    Symbol faces: "Symbol" -> Standard Symbols PS, then DejaVu Sans; the dingbat faces
+//    "Zapf Dingbats", "ZapfDingbats", "ITC Zapf Dingbats", "Dingbats" -> D050000L.
 // 2. Any other name that is an installed family (compared without regard to case) is used.
-// 3. Otherwise the pitch and family bits of the request choose: fixed pitch or FF_MODERN ->
-//    the mono families, FF_ROMAN -> the serif families, anything else -> the sans families.
+// 3. Otherwise a request of the symbol character set takes the symbol families of rule 1;
+//    any other, the pitch and family bits: fixed pitch or FF_MODERN -> the mono families,
+//    FF_ROMAN -> the serif families, anything else -> the sans families.
 // 4. Then DejaVu Sans, then whatever fontconfig offers for "sans-serif", then the first
 //    scalable font installed (in file-name order).
+// A request of the symbol character set or of a symbol face name gets a result whose
+// `symbolText` is set: its bytes are symbols, whichever face serves them.
 // A match therefore never fails while any scalable font is installed. Weight and slant pick
 // the style within the family; `bold` and `italic` of the result tell what the chosen file
 // has, so the caller synthesizes what it lacks. Results are cached per request.
@@ -21,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -33,8 +39,9 @@ struct FaceRequest {
     bool bold = false;
     bool italic = false;
     std::uint8_t pitchAndFamily = 0; // LOGFONT lfPitchAndFamily
+    bool symbolCharSet = false;       // LOGFONT lfCharSet is SYMBOL_CHARSET
 
-    auto key() const { return std::tie(face, bold, italic, pitchAndFamily); }
+    auto key() const { return std::tie(face, bold, italic, pitchAndFamily, symbolCharSet); }
     bool operator<(const FaceRequest& o) const { return key() < o.key(); }
 };
 
@@ -46,6 +53,7 @@ struct MatchedFace {
     bool italic = false;
     bool fixedPitch = false;
     std::uint8_t familyBits = 0; // FF_ROMAN, FF_SWISS or FF_MODERN, as TEXTMETRIC reports it
+    bool symbolText = false; // the text is in the symbol set, not in Windows-1252
 };
 
 class FontMatcher {
@@ -60,6 +68,8 @@ public:
 
 private:
     std::optional<MatchedFace> matchUncached(const FaceRequest& request);
+    // The file that serves `request`; `aliasFamilies` are those its face name maps to.
+    std::optional<MatchedFace> matchFile(const FaceRequest& request, std::span<const char* const> aliasFamilies);
     // The file of `family` in the requested style, when that family is installed.
     std::optional<MatchedFace> findFamily(const char* family, bool bold, bool italic, bool anyFamily);
     std::optional<MatchedFace> firstScalableFont();

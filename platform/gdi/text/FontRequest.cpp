@@ -1,6 +1,7 @@
 #include "platform/gdi/text/FontRequest.h"
 
 #include "platform/gdi/Mapping.h"
+#include "platform/gdi/TextApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +40,7 @@ FontRequest FontRequest::from(const LOGFONT& font, const Mapping& mapping)
     r.underline = font.lfUnderline != 0;
     r.strikeOut = font.lfStrikeOut != 0;
     r.pitchAndFamily = font.lfPitchAndFamily;
+    r.symbolCharSet = font.lfCharSet == SYMBOL_CHARSET;
     return r;
 }
 

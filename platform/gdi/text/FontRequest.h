@@ -33,6 +33,7 @@ struct FontRequest {
     bool underline = false;
     bool strikeOut = false;
     std::uint8_t pitchAndFamily = 0;
+    bool symbolCharSet = false; // lfCharSet is SYMBOL_CHARSET: the bytes are symbols
 
     static FontRequest from(const LOGFONT& font, const Mapping& mapping);
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/text/RealizedFont.h"
 
 #include "platform/gdi/text/Cp1252.h"
+#include "platform/gdi/text/SymbolSet.h"
 
 #include FT_SIZES_H
 
@@ -27,6 +28,24 @@ void directionOf(int escapement, double& c, double& s)
         s = std::sin(radians);
     }
     }
+}
+
+// Selects the face's map for text of the kind and says how bytes are read through it.
+CharCodes chooseCharCodes(FT_Face ft, bool symbolText)
+{
+    constexpr FT_ULong kGreekSmallAlpha = 0x03B1;
+    if (!symbolText) {
+        if (FT_Select_Charmap(ft, FT_ENCODING_UNICODE) == 0)
+            return CharCodes::Windows1252;
+        return FT_Select_Charmap(ft, FT_ENCODING_MS_SYMBOL) == 0 ? CharCodes::PrivateUse : CharCodes::Windows1252;
+    }
+    if (FT_Select_Charmap(ft, FT_ENCODING_MS_SYMBOL) == 0)
+        return CharCodes::PrivateUse;
+    if (FT_Select_Charmap(ft, FT_ENCODING_UNICODE) == 0)
+        return FT_Get_Char_Index(ft, kGreekSmallAlpha) != 0 ? CharCodes::SymbolUnicode : CharCodes::FontBytes;
+    if (ft->num_charmaps > 0)
+        FT_Set_Charmap(ft, ft->charmaps[0]);
+    return CharCodes::FontBytes;
 }
 
 } // namespace
@@ -113,8 +132,9 @@ std::unique_ptr<RealizedFont> RealizedFont::create(
     m.strikeoutThickness = std::max(1, int(roundToLong(face->strikeoutSize * scaleY)));
     m.strikeoutTop = std::max(-m.ascent, -int(roundToLong(face->strikeoutPosition * scaleY)));
 
-    if (FT_Select_Charmap(ft, FT_ENCODING_UNICODE) != 0)
-        FT_Select_Charmap(ft, FT_ENCODING_MS_SYMBOL);
+    m.symbol = matched.symbolText;
+    f->codes_ = chooseCharCodes(ft, matched.symbolText);
+    f->charmap_ = ft->charmap;
     return f;
 }
 
@@ -125,9 +145,19 @@ const RealizedFont::Glyph& RealizedFont::glyph(std::uint8_t ch)
         return g;
     FT_Face ft = face_->face();
     FT_Activate_Size(size_);
-    // Every size of a face selects the same charmap, so the face's current one is ours.
-    const FT_ULong code = ft->charmap && ft->charmap->encoding == FT_ENCODING_MS_SYMBOL ? 0xF000u + ch : unicodeOf1252(ch);
-    const FT_UInt index = FT_Get_Char_Index(ft, code); // 0 is the face's missing-glyph shape
+    if (charmap_ && ft->charmap != charmap_)
+        FT_Set_Charmap(ft, charmap_);
+    FT_UInt index = 0; // the face's missing-glyph shape
+    switch (codes_) {
+    case CharCodes::Windows1252: index = FT_Get_Char_Index(ft, unicodeOf1252(ch)); break;
+    case CharCodes::PrivateUse:
+        index = FT_Get_Char_Index(ft, 0xF000u + ch);
+        if (index == 0)
+            index = FT_Get_Char_Index(ft, ch);
+        break;
+    case CharCodes::SymbolUnicode: index = FT_Get_Char_Index(ft, unicodeOfSymbol(ch)); break;
+    case CharCodes::FontBytes: index = FT_Get_Char_Index(ft, ch); break;
+    }
     g.advance = rasterizeGlyph(ft, index, style_, g.bitmap);
     g.ready = true;
     return g;

@@ -12,6 +12,13 @@
 // baseline; multiples of 90 degrees rotate exactly, other angles to the nearest pixel.
 // lfOrientation is not used: each glyph turns with the baseline.
 //
+// Characters: text is Windows-1252 and read through the face's Unicode map (a face with
+// only a symbol map takes 0xF000 + byte). Symbol text (the matched face's symbolText) is
+// read through the face's symbol map when it has one (0xF000 + byte); else through its
+// Unicode map, at the symbols' Unicode places when the face has the Greek letters there,
+// else at the bytes themselves (a symbol or dingbat face that stores its own set where
+// Latin-1 would be); a face with neither map is read at the bytes in its first map.
+//
 // Glyphs are made on first use of a character and kept: drawing a character a second time
 // allocates nothing.
 #pragma once
@@ -49,7 +56,16 @@ struct FontMetrics {
     int strikeoutTop = 0; // first row of the strike-out, negative: above the baseline
     int strikeoutThickness = 1;
     int escapement = 0;   // tenths of a degree
+    bool symbol = false;  // the text is in the symbol set (TEXTMETRIC's SYMBOL_CHARSET)
     std::string faceName;
+};
+
+// How a byte of text becomes the code a face's character map is asked for.
+enum class CharCodes : std::uint8_t {
+    Windows1252,   // the byte's Windows-1252 character, as Unicode
+    PrivateUse,    // 0xF000 + byte, in a symbol character map (the byte alone where that has none)
+    SymbolUnicode, // the byte's symbol-set character, as Unicode
+    FontBytes,     // the byte itself: the map holds the face's own 8-bit set
 };
 
 class RealizedFont {
@@ -69,7 +85,7 @@ public:
 
     const FontMetrics& metrics() const { return metrics_; }
 
-    // The glyph of a Windows-1252 byte, made on first use.
+    // The glyph of a byte of text, made on first use.
     const Glyph& glyph(std::uint8_t ch);
     int advance(std::uint8_t ch) { return glyph(ch).advance; }
 
@@ -84,6 +100,10 @@ private:
 
     std::shared_ptr<FontFace> face_;
     FT_Size size_ = nullptr;
+    // Realized fonts of one face may read it through different maps: each selects its own
+    // before it looks a glyph up.
+    FT_CharMap charmap_ = nullptr;
+    CharCodes codes_ = CharCodes::Windows1252;
     GlyphStyle style_;
     FontMetrics metrics_;
     double cos_ = 1.0;

@@ -1,6 +1,7 @@
 // Every drawing call keeps to the clip; regions painted, framed and inverted; bad input.
 #include "DrawFixture.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace drawtest;
@@ -149,6 +150,85 @@ TEST_F(RegionPaintTest, RegionCallsRefuseBadHandles)
     EXPECT_EQ(c.notWhite().size(), 0u) << "inverting twice restores";
     DeleteObject(r);
     DeleteObject(black);
+}
+
+// A region holds logical coordinates: under any mapping, painting it covers what FillRect
+// covers for its rectangles, and FrameRgn's width and height are logical lengths too.
+TEST_F(RegionPaintTest, RegionCallsMapTheirCoordinatesLikeEveryShape)
+{
+    struct Mapping {
+        const char* name;
+        int mode;
+        POINT windowOrg, viewportOrg;
+        SIZE windowExt, viewportExt;
+    };
+    const Mapping mappings[] = {
+        {"moved origins", MM_TEXT, {-7, 4}, {3, 2}, {1, 1}, {1, 1}},
+        {"scaled by 3/2 and 2/3", MM_ANISOTROPIC, {2, -1}, {4, 3}, {20, 30}, {30, 20}},
+        {"both axes flipped", MM_ANISOTROPIC, {0, 0}, {60, 44}, {10, 10}, {-20, -15}},
+    };
+    // Two rectangles that touch: their shared edge must not open a gap or a seam.
+    const RECT parts[] = {{2, 2, 14, 10}, {8, 10, 22, 18}};
+    for (const Mapping& m : mappings) {
+        SCOPED_TRACE(m.name);
+        auto mapped = [&](Canvas& c) {
+            SetMapMode(c.dc, m.mode);
+            SetWindowOrg(c.dc, m.windowOrg.x, m.windowOrg.y);
+            SetViewportOrg(c.dc, m.viewportOrg.x, m.viewportOrg.y);
+            if (m.mode != MM_TEXT) {
+                SetWindowExt(c.dc, m.windowExt.cx, m.windowExt.cy);
+                SetViewportExt(c.dc, m.viewportExt.cx, m.viewportExt.cy);
+            }
+        };
+        HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+        HRGN region = CreateRectRgnIndirect(&parts[0]);
+        HRGN second = CreateRectRgnIndirect(&parts[1]);
+        CombineRgn(region, region, second, RGN_OR);
+
+        Canvas byRects(70, 50);
+        mapped(byRects);
+        for (const RECT& r : parts)
+            FillRect(byRects.dc, &r, black);
+        const PixelSet expected = byRects.of(RGB(0, 0, 0));
+        ASSERT_FALSE(expected.empty());
+
+        Canvas filled(70, 50);
+        mapped(filled);
+        EXPECT_TRUE(FillRgn(filled.dc, region, black));
+        EXPECT_EQ(filled.of(RGB(0, 0, 0)), expected) << filled.picture() << byRects.picture();
+
+        Canvas painted(70, 50);
+        mapped(painted);
+        {
+            Selected brush(painted.dc, CreateSolidBrush(RGB(0, 0, 0)));
+            EXPECT_TRUE(PaintRgn(painted.dc, region));
+        }
+        EXPECT_EQ(painted.of(RGB(0, 0, 0)), expected);
+
+        Canvas inverted(70, 50);
+        mapped(inverted);
+        EXPECT_TRUE(InvertRgn(inverted.dc, region));
+        EXPECT_EQ(inverted.of(RGB(0, 0, 0)), expected);
+
+        // A frame as wide as the whole region covers all of it; one logical unit wide, it
+        // covers each edge pixel of the region's device form and leaves inner pixels.
+        Canvas framed(70, 50);
+        mapped(framed);
+        EXPECT_TRUE(FrameRgn(framed.dc, region, black, 30, 30));
+        EXPECT_EQ(framed.of(RGB(0, 0, 0)), expected);
+        Canvas thin(70, 50);
+        mapped(thin);
+        EXPECT_TRUE(FrameRgn(thin.dc, region, black, 1, 1));
+        const PixelSet edge = thin.of(RGB(0, 0, 0));
+        EXPECT_FALSE(edge.empty());
+        EXPECT_LT(edge.size(), expected.size());
+        EXPECT_TRUE(std::includes(expected.begin(), expected.end(), edge.begin(), edge.end()));
+        const Pixel leftmost = *expected.begin(); // on the region's edge
+        EXPECT_TRUE(edge.count(leftmost)) << thin.picture();
+
+        for (HGDIOBJ o : {HGDIOBJ(black), HGDIOBJ(region), HGDIOBJ(second)})
+            DeleteObject(o);
+    }
 }
 
 // Nothing crashes, nothing lands outside the clip rectangle, and calls that the platform

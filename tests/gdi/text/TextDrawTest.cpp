@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,6 +181,80 @@ TEST_F(TextDraw, CharacterExtraAndDxMoveEachCharacter)
     const Rect box = boundsOf(placed.surface(), kBack);
     EXPECT_EQ(box.left, 2);
     EXPECT_EQ(box.right, 2 + 75);
+}
+
+// The distances a dx array needs to place `text` as the font's advances plus `shares`
+// handed to its spaces in turn.
+std::vector<int> justifiedDx(HDC dc, const std::string& text, std::vector<int> shares)
+{
+    std::vector<int> dx;
+    std::size_t next = 0;
+    for (char ch : text) {
+        int d = extentOf(dc, std::string(1, ch).c_str()).cx;
+        if (ch == ' ')
+            d += next < shares.size() ? shares[next++] : 0;
+        dx.push_back(d);
+    }
+    return dx;
+}
+
+TEST_F(TextDraw, JustificationSpreadsTheExtraOverTheBreaksWithTheErrorTermCarried)
+{
+    const std::string line = "a b c d";
+    struct Case {
+        int extra, count;
+        std::vector<int> shares; // floor(k * extra / count) in steps
+    };
+    for (const Case& c : {Case{10, 3, {3, 3, 4}}, Case{7, 2, {3, 4, 3}}, Case{-4, 3, {-2, -1, -1}},
+             Case{3, 1, {3, 3, 3}}, Case{0, 3, {0, 0, 0}}, Case{25, 0, {0, 0, 0}}}) {
+        SCOPED_TRACE(std::to_string(c.extra) + " over " + std::to_string(c.count));
+        // One call, and the same line in two calls that continue from the current position:
+        // the second call's breaks go on where the first call's stopped.
+        Canvas one(160, 30);
+        SelectedFont f1(one.dc, logFont("Arial", 16));
+        ASSERT_NE(SetTextJustification(one.dc, c.extra, c.count), 0);
+        ASSERT_TRUE(TextOut(one.dc, 4, 4, line.c_str(), int(line.size())));
+        Canvas two(160, 30);
+        SelectedFont f2(two.dc, logFont("Arial", 16));
+        SetTextJustification(two.dc, c.extra, c.count);
+        SetTextAlign(two.dc, TA_UPDATECP);
+        currentPosition(two.dc) = {4, 4};
+        TextOut(two.dc, 0, 0, "a b ", 4);
+        TextOut(two.dc, 0, 0, "c d", 3);
+
+        Canvas placed(160, 30);
+        SelectedFont f3(placed.dc, logFont("Arial", 16));
+        const std::vector<int> dx = justifiedDx(placed.dc, line, c.shares);
+        ASSERT_TRUE(ExtTextOut(placed.dc, 4, 4, 0, nullptr, line.c_str(), int(line.size()), dx.data()));
+        EXPECT_EQ(art(one.surface()), art(placed.surface()));
+        EXPECT_EQ(art(two.surface()), art(placed.surface()));
+    }
+}
+
+TEST_F(TextDraw, JustificationStartsAfreshWithEveryCallAndLeavesDxArraysAlone)
+{
+    const std::string line = "a b c";
+    Canvas canvas(160, 60);
+    SelectedFont font(canvas.dc, logFont("Arial", 16));
+    SetTextJustification(canvas.dc, 9, 2);
+    TextOut(canvas.dc, 4, 4, "x y", 3); // takes the first break's share
+    const std::vector<int> plain = justifiedDx(canvas.dc, line, {});
+    // A dx array places every character itself and uses no break.
+    ExtTextOut(canvas.dc, 4, 22, 0, nullptr, line.c_str(), int(line.size()), plain.data());
+    SetTextJustification(canvas.dc, 9, 2); // a new line: the error term is cleared
+    TextOut(canvas.dc, 4, 40, line.c_str(), int(line.size()));
+
+    Canvas expected(160, 60);
+    SelectedFont font2(expected.dc, logFont("Arial", 16));
+    const std::vector<int> first = justifiedDx(expected.dc, "x y", {4});
+    ExtTextOut(expected.dc, 4, 4, 0, nullptr, "x y", 3, first.data());
+    ExtTextOut(expected.dc, 4, 22, 0, nullptr, line.c_str(), int(line.size()), plain.data());
+    const std::vector<int> full = justifiedDx(expected.dc, line, {4, 5});
+    ExtTextOut(expected.dc, 4, 40, 0, nullptr, line.c_str(), int(line.size()), full.data());
+    EXPECT_EQ(art(canvas.surface()), art(expected.surface()));
+
+    EXPECT_EQ(SetTextJustification(canvas.dc, 5, -1), 0);
+    EXPECT_EQ(SetTextJustification(0, 5, 1), 0);
 }
 
 TEST_F(TextDraw, ExtTextOutRectanglesOpaqueAndClip)
