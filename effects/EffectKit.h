@@ -187,11 +187,37 @@ private:
     int rows_;
 };
 
-// Visits 0..n-1 once each in the engine's scrambled order (one sequence at a time).
+// Visits 0..n-1 once each in the engine's scrambled order (one sequence at a time). One
+// order reaches only the indexes below 0x1FFFFF (its longest register never holds all ones),
+// so a larger n is visited in the fewest interleaved passes that fit: pass k takes the indexes
+// k, k + passes, k + 2 x passes ... in an order begun for it. Up to that size it is the
+// engine's order as it is, cycling on after n calls.
 class RandomOrder {
 public:
-    explicit RandomOrder(std::uint32_t n) { engine::BeginRandomOrder(n); }
-    std::uint32_t next() { return engine::NextRandomIndex(); }
+    explicit RandomOrder(std::uint32_t n) : n_(n), passes_(n <= kReach ? 1 : (n - 1) / kReach + 1) { beginPass(); }
+    std::uint32_t next()
+    {
+        if (left_ == 0 && pass_ + 1 < passes_) {
+            ++pass_;
+            beginPass();
+        }
+        if (left_ > 0)
+            --left_;
+        return engine::NextRandomIndex() * passes_ + pass_;
+    }
+
+private:
+    static constexpr std::uint32_t kReach = 0x1FFFFF;
+    void beginPass()
+    {
+        left_ = (n_ - pass_ + passes_ - 1) / passes_;
+        engine::BeginRandomOrder(left_);
+    }
+
+    std::uint32_t n_;
+    std::uint32_t passes_;
+    std::uint32_t pass_ = 0;
+    std::uint32_t left_ = 0; // indexes of this pass still to come
 };
 
 // A work bitmap of the given size compatible with hdc, selected into a memory DC of its own;

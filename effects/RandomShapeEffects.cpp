@@ -1,9 +1,202 @@
-// The random and patterned shapes.
+// The random and patterned shapes: many small shapes on a grid over the target, visited in
+// the engine's scrambled order, each followed by a frame step.
+//
+// The ellipses, polygons and diamonds are clip regions: the whole target is copied from the
+// picture through each (Drawing::Copy, with dwRop), so a shape reaching over the target's edge
+// draws nothing outside it. The rectangles copy their cells directly. RandomCircles and
+// RandomPolygons seed the C library generator behind RandomBelow with the time of day, so
+// every run draws other shapes.
 #include "effects/EffectKit.h"
 #include "effects/Families.h"
+#include "platform/kernel/CRand.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace effects {
 
-std::span<const RegisteredEffect> RandomShapeFamily() { return {}; }
+namespace {
+
+// Copies the whole target through a region made for one shape; the region is the caller's.
+void copyThrough(FrameDrawer& draw, HDC hdcDest, HRGN region)
+{
+    scoped::ClipRegion clip(hdcDest, region);
+    draw.copy(draw.target());
+}
+
+// RandomCircles (34). Ellipses of cw x ch on a grid of half their size, so that neighbours
+// overlap and together cover the target; a grain (subgrain) of 0 picks the width (height) at
+// random. A size below 2 counts as 2: the grid needs half sizes of at least 1, and a 1-pixel
+// ellipse placed by the same rule would leave the first column (row) of the target uncovered.
+// Returns OutOfMemory() when a region cannot be had.
+WORD randomCircles(const EffectCall& c)
+{
+    FrameDrawer draw(c, Drawing::Copy);
+    const Rect t = draw.target();
+    if (t.empty())
+        return draw.result();
+    plt::crt::srand(engine::SeedSeconds());
+    const int cw = c.nGrain == 0 ? engine::RandomBelow(t.cx / 4) + 2 : std::max<int>(c.nGrain, 2);
+    const int ch = c.nSubGrain == 0 ? engine::RandomBelow(t.cy / 4) + 2 : std::max<int>(c.nSubGrain, 2);
+    const int hx = cw / 2;
+    const int hy = ch / 2;
+    const std::uint32_t cols = std::uint32_t(t.cx / hx + 2);
+    const std::uint32_t n = cols * std::uint32_t(t.cy / hy + 2);
+    RandomOrder order(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t v = order.next();
+        const int left = t.x + int(v % cols) * hx - cw / 2 + 1;
+        const int top = t.y + int(v / cols) * hy - ch / 2 + 1;
+        const scoped::Object region(CreateEllipticRgn(left, top, left + cw, top + ch));
+        if (!region)
+            return OutOfMemory();
+        copyThrough(draw, c.hdcDest, region.get());
+        if (engine::FrameStep())
+            break;
+    }
+    return draw.result();
+}
+
+constexpr int kMinVertices = 3;
+constexpr int kMaxVertices = 16;
+constexpr int kCoverage = 20;
+
+// RandomPolygons (35). Polygons of k vertices (grain limited to 3..16, 0: at random) keep
+// coming until their bounding boxes add up to twenty times the area of the target; the final
+// copy fills what they left uncovered, unless the user stopped them. The first vertices lie
+// on a grid of 4 pixels over the target, the others up to half its size beyond.
+//
+// A target narrower or lower than 4 pixels has no such grid and gets the final copy alone.
+// A polygon whose region is empty counts as one pixel, so that thin polygons (a target a few
+// pixels high leaves them almost no height) still bring the loop to its end.
+WORD randomPolygons(const EffectCall& c)
+{
+    FrameDrawer draw(c, Drawing::Copy);
+    const Rect t = draw.target();
+    if (t.empty())
+        return draw.result();
+    const std::int64_t budget = std::int64_t(t.cx) * t.cy * kCoverage;
+    plt::crt::srand(engine::SeedSeconds());
+    const int q = t.cx / 4;
+    const std::uint32_t corners = std::uint32_t(q) * std::uint32_t(t.cy / 4);
+    RandomOrder order(corners);
+    std::int64_t covered = corners == 0 ? budget : 0;
+    std::array<POINT, kMaxVertices> points;
+    while (covered < budget) {
+        const int k = c.nGrain == 0 ? engine::RandomBelow(kMaxVertices - kMinVertices) + kMinVertices
+                                    : std::clamp<int>(c.nGrain, kMinVertices, kMaxVertices);
+        const std::uint32_t v = order.next();
+        points[0] = POINT{4 * int(v % std::uint32_t(q)), 4 * int(v / std::uint32_t(q))};
+        for (int j = 1; j < k; ++j) {
+            const int dx = engine::RandomBelow(t.cx / 2);
+            const int dy = engine::RandomBelow(t.cy / 2);
+            points[std::size_t(j)] = POINT{points[0].x + dx, points[0].y + dy};
+        }
+        const scoped::Object region(CreatePolygonRgn(points.data(), k, WINDING));
+        if (!region)
+            break;
+        OffsetRgn(region.get(), t.x - t.cx / 6, t.y - t.cy / 6);
+        copyThrough(draw, c.hdcDest, region.get());
+        RECT box{};
+        GetRgnBox(region.get(), &box);
+        covered += std::max<std::int64_t>(std::int64_t(box.right - box.left) * (box.bottom - box.top), 1);
+        if (engine::FrameStep())
+            return draw.result();
+    }
+    draw.copy(t);
+    return draw.result();
+}
+
+// RandomRectangles (36): the cells of grain x subgrain (each at least 1), cut at the right
+// and bottom edges, each copied directly. Also what the driver runs in place of a palette
+// fade on a display without a palette.
+WORD randomRectangles(const EffectCall& c)
+{
+    FrameDrawer draw(c, Drawing::Copy);
+    const CellGrid grid(draw.target(), c.nGrain, c.nSubGrain);
+    const std::uint32_t n = std::uint32_t(grid.count());
+    RandomOrder order(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        draw.copy(grid.cell(int(order.next())));
+        if (engine::FrameStep())
+            break;
+    }
+    return draw.result();
+}
+
+// One shape of the patterned effects: the region for the cell at (left, top) of cw x ch in
+// pass 0 (on the cell's top-left corner) or pass 1 (in the cell).
+using PatternShape = HRGN (*)(int left, int top, int cw, int ch, int pass);
+
+HRGN patternCircle(int left, int top, int cw, int ch, int pass)
+{
+    if (pass == 0) {
+        left -= cw / 2;
+        top -= ch / 2;
+    }
+    return CreateEllipticRgn(left, top, left + cw + pass, top + ch + pass);
+}
+
+HRGN patternDiamond(int left, int top, int cw, int ch, int pass)
+{
+    const int hw = cw / 2;
+    const int hh = ch / 2;
+    if (pass == 0) {
+        left -= hw + 1;
+        top -= hh + 1;
+    }
+    const POINT points[] = {{left, top + hh + 1}, {left + hw + 1, top}, {left + cw + 2, top + hh + 1},
+        {left + hw + 1, top + ch + 2}};
+    return CreatePolygonRgn(points, 4, ALTERNATE);
+}
+
+constexpr int kMinPatternCell = 4;
+
+// PatternCircles (37) and PatternDiamonds (38): cells of grain x subgrain (each at least 4)
+// from the target's top-left corner, one more column and row than the target holds whole
+// (two more when it ends inside a cell). Pass 0 puts a shape on every cell's top-left corner,
+// pass 1 one into every cell, each pass in an order of its own; together they cover the
+// target, and there is no final copy. A shape whose region cannot be had is left out (the
+// transition goes on, marked out of memory).
+WORD patternShapes(const EffectCall& c, PatternShape shape)
+{
+    FrameDrawer draw(c, Drawing::Copy);
+    const Rect t = draw.target();
+    if (t.empty())
+        return draw.result();
+    const int cw = std::max<int>(c.nGrain, kMinPatternCell);
+    const int ch = std::max<int>(c.nSubGrain, kMinPatternCell);
+    const std::uint32_t cols = std::uint32_t(t.cx / cw + (t.cx % cw != 0 ? 2 : 1));
+    const std::uint32_t n = cols * std::uint32_t(t.cy / ch + (t.cy % ch != 0 ? 2 : 1));
+    for (int pass = 0; pass < 2; ++pass) {
+        RandomOrder order(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t v = order.next();
+            const scoped::Object region(
+                shape(t.x + cw * int(v % cols), t.y + ch * int(v / cols), cw, ch, pass));
+            if (region)
+                copyThrough(draw, c.hdcDest, region.get());
+            else
+                engine::TRANSSTATUS = engine::TS_NOMEMORY;
+            if (engine::FrameStep())
+                return draw.result();
+        }
+    }
+    return draw.result();
+}
+
+using Call = const EffectCall&;
+constexpr RegisteredEffect kRandomShapes[] = {
+    {34, CallingShape::SubGrain, randomCircles, true},
+    {35, CallingShape::SubGrain, randomPolygons, true},
+    {36, CallingShape::SubGrain, randomRectangles, true},
+    {37, CallingShape::SubGrain, [](Call c) { return patternShapes(c, patternCircle); }, true},
+    {38, CallingShape::SubGrain, [](Call c) { return patternShapes(c, patternDiamond); }, true},
+};
+
+} // namespace
+
+std::span<const RegisteredEffect> RandomShapeFamily() { return kRandomShapes; }
 
 } // namespace effects

@@ -61,7 +61,8 @@ const std::array<EFFECTINFO, kEffectCount> EffectTable = {{
     {1, 0, 40, 3, 0, 0, 2, 0, 1, 1, 0, 1}, // 54 Mosaic Top to Bottom
     {1, 0, 40, 3, 0, 0, 2, 0, 1, 1, 0, 1}, // 55 Mosaic Bottom to Top
     {1, 0, 40, 4, 0, 0, 2, 0, 1, 1, 0, 1}, // 56 Mosaic Left to Right
-    {1, 0, 40, 4, 0, 0, 3, 0, 1, 1, 0, 1}, // 57 Mosaic Right to Left
+    // Method 2 like 54-56: the routine takes no background or mask, so it could not honour 3.
+    {1, 0, 40, 4, 0, 0, 2, 0, 1, 1, 0, 1}, // 57 Mosaic Right to Left
     {1, 0, 30, 8, 0, 0, 3, 0, 0, 1, 1, 0}, // 58 Stretch Explode
     {1, 0, 15, 16, 0, 0, 3, 0, 0, 1, 1, 0}, // 59 Stretch Top to Bottom
     {1, 0, 15, 16, 0, 0, 3, 0, 0, 1, 1, 0}, // 60 Stretch Bottom to Top

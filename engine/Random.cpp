@@ -51,8 +51,7 @@ void BeginRandomOrder(std::uint32_t n)
             break;
         }
     }
-    const std::uint32_t seed = fixedSeed != 0 ? fixedSeed : std::uint32_t(std::time(nullptr));
-    order = {n, w->mask, w->tapA, w->tapB, seed & 0x1FFFFEu};
+    order = {n, w->mask, w->tapA, w->tapB, SeedSeconds() & 0x1FFFFEu};
 }
 
 std::uint32_t NextRandomIndex()
@@ -70,6 +69,8 @@ std::uint32_t NextRandomIndex()
 }
 
 void FixRandomOrderSeed(std::uint32_t seconds) { fixedSeed = seconds; }
+
+std::uint32_t SeedSeconds() { return fixedSeed != 0 ? fixedSeed : std::uint32_t(std::time(nullptr)); }
 
 std::uint32_t GetRandomOrderRegister() { return order.reg; }
 

@@ -17,6 +17,9 @@ std::uint32_t NextRandomIndex();
 // begun from now on, so a scrambled effect draws the same frames on every run; 0 goes back to
 // the clock.
 void FixRandomOrderSeed(std::uint32_t seconds);
+// The time of day in seconds that seeds the scrambled orders, and the C library generator of
+// the effects that seed it themselves: the fixed number, when a test has fixed one.
+std::uint32_t SeedSeconds();
 
 // The register alone, for callers that keep several sequences of the same n (one per line).
 std::uint32_t GetRandomOrderRegister();

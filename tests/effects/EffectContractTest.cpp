@@ -166,7 +166,30 @@ class EndsOnThePicture
     : public EffectContract, public ::testing::WithParamInterface<std::tuple<int, DisplayKind, bool>> {
 protected:
     void SetUp() override { start(std::get<1>(GetParam()), std::get<2>(GetParam())); }
+
+    // The palette fades (67 to 73) end on the whole picture, its transparent colour too:
+    // their transparency serves only the motion after them (and so does that of Random
+    // Rectangles, which stands in for them without a palette). On the palette display the
+    // fades that take the static colours along (68, 69, 71, 72) first redraw the whole window
+    // in animatable entries: outside the target the pixels keep their colours (or take the
+    // picture's) but not their indexes, so there only the target is compared.
+    PixelImage paletteFadeEnd(int effect, Size s, const PixelImage& screen)
+    {
+        const bool wasTransparent = transparent;
+        transparent = false;
+        PixelImage expected = expectedEnd(s);
+        transparent = wasTransparent;
+        const bool wholeWindow = std::get<1>(GetParam()) == DisplayKind::Palette256
+            && (effect == 68 || effect == 69 || effect == 71 || effect == 72);
+        for (int y = 0; y < kScreenHeight && wholeWindow; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                if (x < 1 || x > s.cx || y < 1 || y > s.cy)
+                    expected.set(x, y, screen.at(x, y));
+        return expected;
+    }
 };
+
+bool isPaletteFade(int effect) { return effect >= 67 && effect <= 73; }
 
 TEST_P(EndsOnThePicture, AtEverySize)
 {
@@ -179,7 +202,7 @@ TEST_P(EndsOnThePicture, AtEverySize)
         EXPECT_EQ(GetTransStatus(), TS_RUNNING);
         const PixelImage screen = readDc(dc, kScreenWidth, kScreenHeight);
         if (!endsOffThePicture(effect, s)) {
-            EXPECT_TRUE(sameImage(screen, expectedEnd(s)));
+            EXPECT_TRUE(sameImage(screen, isPaletteFade(effect) ? paletteFadeEnd(effect, s, screen) : expectedEnd(s)));
             continue;
         }
         // Still nothing outside the target, and no pixel of the target left as it was.
@@ -226,13 +249,20 @@ protected:
     }
 };
 
+// Effects whose grain 0 asks for a value picked at random: the ellipse width of the random
+// circles, the vertex count of the random polygons.
+bool grainZeroIsRandom(int effect) { return effect == 34 || effect == 35; }
+
 TEST_P(PacedContract, GrainOfZeroOrLessIsGrainOne)
 {
     const int effect = GetParam();
     const Size s{9, 7};
     const std::vector<std::uint64_t> one = play(effect, s, 1).hashes;
-    for (int grain : {0, -2, -300}) // -1 asks for the default
-        EXPECT_EQ(play(effect, s, grain).hashes, one) << "grain " << grain;
+    for (int grain : {0, -2, -300}) { // -1 asks for the default
+        if (grain != 0 || !grainZeroIsRandom(effect)) {
+            EXPECT_EQ(play(effect, s, grain).hashes, one) << "grain " << grain;
+        }
+    }
 }
 
 TEST_P(PacedContract, AGrainLargerThanThePictureStillEndsOnThePicture)
@@ -310,10 +340,16 @@ TEST_P(StopContract, EndsAtTheStepOfTheStopRequest)
     const int effect = GetParam();
     const Size s{23, 17};
     // The stop comes at the last step but one: the latest a stop can come and still cut
-    // the effect short.
-    const std::size_t steps = play(effect, s, 2).hashes.size();
+    // the effect short. An effect that takes fewer than two steps at grain 2 (a mosaic whose
+    // largest block is its smallest) is stopped at a coarser grain.
+    int grain = 2;
+    std::size_t steps = play(effect, s, grain).hashes.size();
+    if (steps < 2) {
+        grain = 16;
+        steps = play(effect, s, grain).hashes.size();
+    }
     ASSERT_GE(steps, 2u) << "too few steps to stop one mid-way";
-    const FrameLog stopped = play(effect, s, 2, int(steps) - 1);
+    const FrameLog stopped = play(effect, s, grain, int(steps) - 1);
     EXPECT_EQ(stopped.hashes.size(), steps - 1) << "no step after the one that saw the stop";
     EXPECT_EQ(GetTransStatus(), TS_STOPPED);
     EXPECT_TRUE(sameImage(readDc(dc, kScreenWidth, kScreenHeight), stopped.last)) << "nothing drawn after it";
