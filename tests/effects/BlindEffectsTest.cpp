@@ -4,6 +4,7 @@
 // failed copy, and stopping. The fixture checks that no drawing object or memory block
 // outlives a test.
 #include "../engine/EngineTestSupport.h"
+#include "EffectStage.h"
 #include "EffectsTestSupport.h"
 
 #include "effects/EffectRegistry.h"
@@ -13,13 +14,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
-#include <random>
 #include <vector>
 
 using namespace enginetest;
 using namespace engine;
 using effectstest::Box;
-using effectstest::effectRequest;
 using effectstest::FrameHook;
 
 namespace {
@@ -36,57 +35,39 @@ struct Span {
 };
 using Frame = std::vector<Span>;
 
-// A memory "screen" of black, a picture of random colours that are never black, and a
-// target of w x h at (7, 9) whose picture comes from (5, 3) of the source.
-class Stage {
-public:
-    static constexpr int kX = 7;
-    static constexpr int kY = 9;
-    static constexpr int kXs = 5;
-    static constexpr int kYs = 3;
-    static constexpr int kSize = 130;
+// The shared stage for one effect: a black screen of 130 x 130 whatever the target, the
+// target of w x h at (7, 9), its picture at (5, 3) of a source 10 larger; it puts the
+// picture down, and reads the screen, line by line along the effect's axis.
+constexpr effectstest::StageLayout kLayout{
+    .x = 7, .y = 9, .xs = 5, .ys = 3, .pictureMarginX = 10, .pictureMarginY = 10, .screenWidth = 130, .screenHeight = 130};
 
-    Stage(int effect, int w, int h) : effect_(effect), w_(w), h_(h), screen(kSize, kSize, false), picture(w + 10, h + 10, false)
-    {
-        PatBlt(screen.dc, 0, 0, kSize, kSize, BLACKNESS);
-        std::mt19937 rng(std::uint32_t(w * 1000 + h));
-        for (int y = 0; y < h + 10; ++y)
-            for (int x = 0; x < w + 10; ++x)
-                picture.surface().setPixel(x, y, (rng() & 0x00FEFEFEu) | 0x00404040u);
-    }
+class Stage : public effectstest::Stage {
+public:
+    Stage(int effect, int w, int h) : effectstest::Stage(w, h, kLayout), effect_(effect) {}
 
     TRANSINFO request(int grain, DWORD rop = SRCCOPY) const
     {
-        TRANSINFO r = effectRequest(effect_, screen.dc, Box{kX, kY, w_, h_}, picture.dc, kXs, kYs, grain);
-        r.dwRop = rop;
-        return r;
+        return effectstest::Stage::request(effect_, grain, -1, rop);
     }
-
-    Image read() const { return readDc(screen.dc, kSize, kSize); }
 
     // The black screen with the picture put down with rop in the given lines of the target.
     Image expected(const std::vector<Span>& spans, DWORD rop = SRCCOPY) const
     {
-        MemoryDc ref(kSize, kSize, false);
-        PatBlt(ref.dc, 0, 0, kSize, kSize, BLACKNESS);
-        for (const Span& s : spans) {
-            const bool rows = alongRows(effect_);
-            const int x = rows ? 0 : s.from, y = rows ? s.from : 0;
-            const int cx = rows ? w_ : s.to - s.from, cy = rows ? s.to - s.from : h_;
-            BitBlt(ref.dc, kX + x, kY + y, cx, cy, picture.dc, kXs + x, kYs + y, rop);
-        }
-        return readDc(ref.dc, kSize, kSize);
+        const bool rows = alongRows(effect_);
+        std::vector<Box> parts;
+        for (const Span& s : spans)
+            parts.push_back(rows ? Box{0, s.from, target.cx, s.to - s.from} : Box{s.from, 0, s.to - s.from, target.cy});
+        return copied(parts, rop);
     }
-    Image whole(DWORD rop = SRCCOPY) const { return expected({Span{0, alongRows(effect_) ? h_ : w_}}, rop); }
 
     // The lines of the target (along the effect's axis) in which two screens differ.
     std::vector<int> linesChanged(const Image& before, const Image& after) const
     {
         const bool rows = alongRows(effect_);
         std::vector<int> lines;
-        for (int l = 0; l < (rows ? h_ : w_); ++l)
-            for (int a = 0; a < (rows ? w_ : h_); ++a) {
-                const int x = kX + (rows ? a : l), y = kY + (rows ? l : a);
+        for (int l = 0; l < (rows ? target.cy : target.cx); ++l)
+            for (int a = 0; a < (rows ? target.cx : target.cy); ++a) {
+                const int x = target.x + (rows ? a : l), y = target.y + (rows ? l : a);
                 if (before.at(x, y) != after.at(x, y)) {
                     lines.push_back(l);
                     break;
@@ -97,12 +78,6 @@ public:
 
 private:
     int effect_;
-    int w_;
-    int h_;
-
-public:
-    MemoryDc screen;
-    MemoryDc picture;
 };
 
 using BlindTest = EngineTest;

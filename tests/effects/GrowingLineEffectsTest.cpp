@@ -4,6 +4,7 @@
 // The fixture checks that no drawing object or memory block outlives a test.
 #include "../engine/EngineTestSupport.h"
 
+#include "EffectStage.h"
 #include "EffectsTestSupport.h"
 #include "engine/TransInfo.h"
 #include "tests/support/PixelImage.h"
@@ -11,12 +12,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
-#include <random>
 #include <vector>
 
 using namespace enginetest;
 using namespace engine;
-using effectstest::effectRequest;
 using effectstest::FrameHook;
 using effectstest::Box;
 using effectstest::describe;
@@ -26,44 +25,19 @@ namespace {
 using Image = testsupport::PixelImage;
 using testsupport::sameImage;
 
-// A black memory "screen", a picture of random colours that are never black, and a target
-// of w x h at (kX, kY) whose picture comes from (kXs, kYs) of the source.
-class Stage {
-public:
-    static constexpr int kX = 7;
-    static constexpr int kY = 9;
-    static constexpr int kXs = 5;
-    static constexpr int kYs = 3;
+// The shared stage for one effect: a target of w x h at (7, 9) of a screen 20 larger, its
+// picture at (5, 3) of a source 10 larger.
+constexpr effectstest::StageLayout kLayout{
+    .x = 7, .y = 9, .xs = 5, .ys = 3, .screenMarginX = 20, .screenMarginY = 20, .pictureMarginX = 10, .pictureMarginY = 10};
 
-    Stage(int effect, int w, int h)
-        : effect_(effect), w_(w), h_(h), screen(w + 20, h + 20, false), picture(w + 10, h + 10, false)
-    {
-        PatBlt(screen.dc, 0, 0, w + 20, h + 20, BLACKNESS);
-        std::mt19937 rng(std::uint32_t(w * 1000 + h));
-        for (int y = 0; y < h + 10; ++y)
-            for (int x = 0; x < w + 10; ++x)
-                picture.surface().setPixel(x, y, (rng() & 0x00FEFEFEu) | 0x00404040u);
-    }
+class Stage : public effectstest::Stage {
+public:
+    Stage(int effect, int w, int h) : effectstest::Stage(w, h, kLayout), effect_(effect) {}
 
     TRANSINFO request(int grain, int subGrain, DWORD rop = SRCCOPY) const
     {
-        TRANSINFO r = effectRequest(effect_, screen.dc, Box{kX, kY, w_, h_}, picture.dc, kXs, kYs, grain, subGrain);
-        r.dwRop = rop;
-        return r;
+        return effectstest::Stage::request(effect_, grain, subGrain, rop);
     }
-
-    Image read() const { return readDc(screen.dc, w_ + 20, h_ + 20); }
-
-    // The black screen with the picture put down 1:1 in the given parts of the target.
-    Image copied(const std::vector<Box>& parts, DWORD rop = SRCCOPY) const
-    {
-        MemoryDc ref(w_ + 20, h_ + 20, false);
-        PatBlt(ref.dc, 0, 0, w_ + 20, h_ + 20, BLACKNESS);
-        for (const Box& b : parts)
-            BitBlt(ref.dc, kX + b.x, kY + b.y, b.cx, b.cy, picture.dc, kXs + b.x, kYs + b.y, rop);
-        return readDc(ref.dc, w_ + 20, h_ + 20);
-    }
-    Image whole(DWORD rop = SRCCOPY) const { return copied({Box{0, 0, w_, h_}}, rop); }
 
     // The smallest box (relative to the target) holding every pixel that is not black; empty
     // when there is none.
@@ -78,17 +52,11 @@ public:
                     r = std::max(r, x + 1);
                     b = std::max(b, y + 1);
                 }
-        return r <= l ? Box{0, 0, 0, 0} : Box{l - kX, t - kY, r - l, b - t};
+        return r <= l ? Box{0, 0, 0, 0} : Box{l - kLayout.x, t - kLayout.y, r - l, b - t};
     }
 
 private:
     int effect_;
-    int w_;
-    int h_;
-
-public:
-    MemoryDc screen;
-    MemoryDc picture;
 };
 
 using GrowingLineTest = EngineTest;

@@ -3,6 +3,7 @@
 // extent, with and without the transparent colour. The expected frames are composed pixel by
 // pixel from the old screen and the picture, from band and cell positions written out here.
 #include "../engine/EngineTestSupport.h"
+#include "EffectStage.h"
 #include "EffectsTestSupport.h"
 
 #include "effects/EffectRegistry.h"
@@ -18,7 +19,6 @@
 
 using namespace enginetest;
 using namespace engine;
-using effectstest::effectRequest;
 
 namespace {
 
@@ -48,15 +48,16 @@ struct Frames : FrameObserver {
 
 // A memory screen of random old pixels, a picture of random pixels (some of them magenta),
 // and a target on the screen whose picture starts at (xs, ys) of the source.
-class Stage {
+constexpr effectstest::StageLayout kLayout{
+    .x = 7, .y = 6, .xs = 5, .ys = 3, .screenMarginX = 14, .screenMarginY = 12, .pictureMarginX = 9, .pictureMarginY = 7};
+
+class Stage : public effectstest::Stage {
 public:
-    Stage(int cx, int cy)
-        : target{7, 6, cx, cy}, width(cx + 14), height(cy + 12), screen(width, height, false),
-          picture(xs + cx + 4, ys + cy + 4, false)
+    Stage(int cx, int cy) : effectstest::Stage(cx, cy, kLayout, Unpainted{})
     {
         std::mt19937 rng(std::uint32_t(cx * 977 + cy));
-        fill(screen.surface(), rng);
-        fill(picture.surface(), rng);
+        effectstest::fillNeverBlack(screen.surface(), rng);
+        effectstest::fillNeverBlack(picture.surface(), rng);
         for (int i = 0; i < (cx * cy) / 5 + 1; ++i)
             SetPixel(picture.dc, xs + int(rng() % unsigned(cx)), ys + int(rng() % unsigned(cy)), kMagenta);
         SetPixel(picture.dc, 0, 0, kMagenta);
@@ -65,18 +66,9 @@ public:
         magenta = source.at(0, 0);
     }
 
-    static void fill(plt::gdi::Surface& s, std::mt19937& rng)
-    {
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x)
-                s.setPixel(x, y, (rng() & 0x00FEFEFEu) | 0x00404040u);
-    }
-
-    Image read() const { return readDc(screen.dc, width, height); }
-
     TRANSINFO request(int effect, int grain, int subGrain, bool transparent) const
     {
-        TRANSINFO r = effectRequest(effect, screen.dc, target, picture.dc, xs, ys, grain, subGrain);
+        TRANSINFO r = effectstest::Stage::request(effect, grain, subGrain);
         r.bTransparent = transparent ? 1 : 0;
         r.crTransparent = kMagenta;
         return r;
@@ -115,14 +107,6 @@ public:
         return compose({Piece{Box{0, 0, target.cx, target.cy}, 0, 0, false}}, transparent);
     }
 
-    static constexpr int xs = 5;
-    static constexpr int ys = 3;
-    Box target;
-    int width;
-    int height;
-    MemoryDc screen;
-    MemoryDc picture;
-    Image old;
     Image source;
     std::uint32_t magenta = 0;
     WORD result = 0;
@@ -437,7 +421,7 @@ TEST_F(StackLanding, NeverDrawsOverACellThatHasLanded)
                     for (int y = b.y; y < b.y + b.cy; ++y)
                         for (int x = b.x; x < b.x + b.cx; ++x)
                             ASSERT_EQ(shot.at(stage.target.x + x, stage.target.y + y),
-                                stage.source.at(Stage::xs + x, Stage::ys + y))
+                                stage.source.at(stage.xs + x, stage.ys + y))
                                 << "landed cell " << describe(b) << " drawn over at step " << frame + 1;
                 const Box& moving = run.frames[frame].back().f;
                 ++frame;

@@ -4,6 +4,7 @@
 // cut cells at the far edges, grains beyond the extent, and the final picture.
 #include "../engine/EngineTestSupport.h"
 
+#include "EffectStage.h"
 #include "EffectsTestSupport.h"
 #include "effects/EffectRegistry.h"
 #include "engine/TransInfo.h"
@@ -13,12 +14,10 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
-#include <random>
 #include <vector>
 
 using namespace enginetest;
 using namespace engine;
-using effectstest::effectRequest;
 using effectstest::FrameHook;
 using effectstest::Box;
 using effectstest::describe;
@@ -30,67 +29,28 @@ using testsupport::sameImage;
 
 bool alongRows(int effect) { return effect == 40 || effect == 41; }
 
-// A black memory screen and a picture of random colours that are never black; the target is
-// w x h at (6, 4), its picture comes from (3, 5) of the source.
-class Stage {
+// The shared stage, and the box of the target in which two screens differ.
+class Stage : public effectstest::Stage {
 public:
-    static constexpr int kX = 6;
-    static constexpr int kY = 4;
-    static constexpr int kXs = 3;
-    static constexpr int kYs = 5;
-
-    Stage(int w, int h) : w_(w), h_(h), screen(w + 12, h + 12, false), picture(w + 8, h + 10, false)
-    {
-        PatBlt(screen.dc, 0, 0, w + 12, h + 12, BLACKNESS);
-        std::mt19937 rng(std::uint32_t(w * 1000 + h));
-        for (int y = 0; y < h + 10; ++y)
-            for (int x = 0; x < w + 8; ++x)
-                picture.surface().setPixel(x, y, (rng() & 0x00FEFEFEu) | 0x00404040u);
-    }
-
-    TRANSINFO request(int effect, int grain, int subGrain, DWORD rop) const
-    {
-        TRANSINFO r = effectRequest(effect, screen.dc, Box{kX, kY, w_, h_}, picture.dc, kXs, kYs, grain, subGrain);
-        r.dwRop = rop;
-        return r;
-    }
-
-    Image read() const { return readDc(screen.dc, w_ + 12, h_ + 12); }
-
-    // The black screen with the whole picture copied into the target.
-    Image whole() const
-    {
-        MemoryDc ref(w_ + 12, h_ + 12, false);
-        PatBlt(ref.dc, 0, 0, w_ + 12, h_ + 12, BLACKNESS);
-        BitBlt(ref.dc, kX, kY, w_, h_, picture.dc, kXs, kYs, SRCCOPY);
-        return readDc(ref.dc, w_ + 12, h_ + 12);
-    }
+    using effectstest::Stage::Stage;
 
     // The bounding box, relative to the target, of the pixels in which two screens differ;
     // a box at (-1, -1) when a changed pixel lies outside the target.
     Box changed(const Image& before, const Image& after) const
     {
         int l = 1 << 20, t = 1 << 20, r = -1, b = -1;
-        for (int y = 0; y < h_ + 12; ++y)
-            for (int x = 0; x < w_ + 12; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 if (before.at(x, y) != after.at(x, y)) {
-                    if (x < kX || y < kY || x >= kX + w_ || y >= kY + h_)
+                    if (x < target.x || y < target.y || x >= target.right() || y >= target.bottom())
                         return Box{-1, -1, 1, 1};
-                    l = std::min(l, x - kX);
-                    t = std::min(t, y - kY);
-                    r = std::max(r, x - kX + 1);
-                    b = std::max(b, y - kY + 1);
+                    l = std::min(l, x - target.x);
+                    t = std::min(t, y - target.y);
+                    r = std::max(r, x - target.x + 1);
+                    b = std::max(b, y - target.y + 1);
                 }
         return r < 0 ? Box{} : Box{l, t, r - l, b - t};
     }
-
-private:
-    int w_;
-    int h_;
-
-public:
-    MemoryDc screen;
-    MemoryDc picture;
 };
 
 // What one frame step drew, as a cell of the effect's lines: the line along the travel and
@@ -106,20 +66,8 @@ protected:
     std::vector<Box> boxesOf(int effect, int w, int h, int grain, int subGrain)
     {
         Stage stage(w, h);
-        std::vector<Box> boxes;
-        Image previous = stage.read();
-        FrameHook hook;
-        hook.onEach = [&] {
-            const Image now = stage.read();
-            boxes.push_back(stage.changed(previous, now));
-            previous = now;
-        };
-        SetFrameObserver(&hook);
-        const WORD result = PlayTransition(stage.request(effect, grain, subGrain, SRCINVERT));
-        SetFrameObserver(nullptr);
-        EXPECT_NE(result, 0);
-        EXPECT_EQ(GetTransStatus(), TS_RUNNING);
-        return boxes;
+        return effectstest::stepsOf(stage, stage.request(effect, grain, subGrain, SRCINVERT),
+            [&](const Image& before, const Image& after) { return stage.changed(before, after); });
     }
 
     // The cells of the boxes, checking that each box is exactly one cell of cw x ch cut at the

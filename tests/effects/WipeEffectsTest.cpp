@@ -3,6 +3,7 @@
 // operation, stopping mid-way and the target's stretch mode. The fixture checks that no
 // drawing object or memory block outlives a test.
 #include "../engine/EngineTestSupport.h"
+#include "EffectStage.h"
 #include "EffectsTestSupport.h"
 
 #include "effects/EffectRegistry.h"
@@ -27,9 +28,8 @@ namespace {
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// Raw picture values: every channel's lowest bit clear and a middle bit set, so a picture
-// pixel is never black, never magenta or blue, and never kMarker.
-std::uint32_t pictureValue(std::mt19937& rng) { return (rng() & 0x00FEFEFEu) | 0x00404040u; }
+// Picture values (effectstest::fillNeverBlack) have every channel's lowest bit clear and a
+// middle bit set, so a picture pixel is never black, never magenta or blue, and never kMarker.
 constexpr std::uint32_t kMarker = 0x00414141u;
 
 using effectstest::Box;
@@ -75,33 +75,18 @@ struct FrameHook : FrameObserver {
     }
 };
 
-// A memory "screen" of the old picture (black), a source picture of random colours, and a
-// target rectangle on the screen whose picture comes from a source origin other than (0, 0).
-class Stage {
+// The shared stage on a screen of a given size with the target anywhere on it, its picture at
+// (5, 3) of the source; it can also show parts of the picture stretched.
+class Stage : public effectstest::Stage {
 public:
     Stage(int screenWidth, int screenHeight, Box where)
-        : width(screenWidth), height(screenHeight), target(where), screen(screenWidth, screenHeight, false),
-          picture(xs + where.cx + 4, ys + where.cy + 4, false)
+        : effectstest::Stage(where.cx, where.cy,
+              {.x = where.x, .y = where.y, .xs = 5, .ys = 3, .pictureMarginX = 9, .pictureMarginY = 7,
+                  .screenWidth = screenWidth, .screenHeight = screenHeight})
     {
-        PatBlt(screen.dc, 0, 0, width, height, BLACKNESS);
-        std::mt19937 rng(std::uint32_t(where.cx * 1000 + where.cy));
-        fillWith(picture.surface(), rng);
-        old = read();
     }
 
-    static void fillWith(plt::gdi::Surface& s, std::mt19937& rng)
-    {
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x)
-                s.setPixel(x, y, pictureValue(rng));
-    }
-
-    TRANSINFO request(int effect, int grain) const
-    {
-        return effectRequest(effect, screen.dc, target, picture.dc, xs, ys, grain, 0);
-    }
-
-    Image read() const { return readDc(screen.dc, width, height); }
+    TRANSINFO request(int effect, int grain) const { return effectstest::Stage::request(effect, grain, 0); }
 
     // The old screen with, for each part, the picture drawn into f (relative to the target):
     // 1:1 from the same place when s is empty, else the source part s scaled into f.
@@ -127,15 +112,6 @@ public:
         return readDc(ref.dc, width, height);
     }
     Image wholePicture() const { return expected({{Box{0, 0, target.cx, target.cy}, Box{}}}); }
-
-    static constexpr int xs = 5;
-    static constexpr int ys = 3;
-    int width;
-    int height;
-    Box target;
-    MemoryDc screen;
-    MemoryDc picture;
-    Image old;
 };
 
 bool isStretch(int effect) { return effect >= 58; }
@@ -355,9 +331,9 @@ TEST_P(OddStretchClose, NeverShowsTheLastRowOrColumn)
     Stage stage(50, 50, target);
     for (int i = 0; i < (rows ? target.cx : target.cy); ++i) {
         if (rows)
-            stage.picture.surface().setPixel(Stage::xs + i, Stage::ys + target.cy - 1, kMarker);
+            stage.picture.surface().setPixel(stage.xs + i, stage.ys + target.cy - 1, kMarker);
         else
-            stage.picture.surface().setPixel(Stage::xs + target.cx - 1, Stage::ys + i, kMarker);
+            stage.picture.surface().setPixel(stage.xs + target.cx - 1, stage.ys + i, kMarker);
     }
     auto showsMarker = [](const Image& image) {
         return std::find(image.pixels.begin(), image.pixels.end(), kMarker) != image.pixels.end();
@@ -412,7 +388,7 @@ protected:
     {
         picture = std::make_unique<MemoryDc>(kTarget.cx + 8, kTarget.cy + 8, false);
         std::mt19937 rng(7);
-        Stage::fillWith(picture->surface(), rng);
+        effectstest::fillNeverBlack(picture->surface(), rng);
         for (int y = 10; y < 20; ++y)
             for (int x = 12; x < 30; ++x)
                 SetPixel(picture->dc, x, y, kMagenta);
