@@ -19,9 +19,11 @@
 //
 // Both end with the true picture copied onto the target (a stopped fade out/in excepted,
 // which leaves the screen in its faded colours). The copy's pixels name hardware entries, so
-// the display first holds the colours they name: the fade out/in settles its end colours
-// (the picture's own, entry k at hardware entry 10 + k, or the screen's) into ordinary
-// entries; the fade into the picture gives the display back the colours it had before.
+// the display first holds the colours they name: a fade out/in to the screen's colours
+// settles its end colours into ordinary entries; the others give the display back the
+// colours it had before, because the picture's own colour k need not be the one at hardware
+// entry 10 + k (a 24-bit picture's 256-colour cube holds static colours and more colours
+// than there are animatable entries).
 //
 // Every image here is a packed 8-bit DIB; once its colour table has been turned into the
 // indexes 0..255 it is drawn with DIB_PAL_COLORS against a palette of its former colours.
@@ -424,7 +426,10 @@ void SettleColors(HDC hdcDest, Fade& fade)
 // system palette): a palette of reserved entries in the colours the display shows now,
 // realized in the foreground, holds entry k at hardware entry 10 + k (each entry takes the
 // first free one that holds its colour, and every lower one is taken), so one AnimatePalette
-// puts the old colours back and lets them go with the palette.
+// puts the old colours back and lets them go with the palette. They are then claimed again as
+// ordinary entries that no collapse may share: a palette realized in the background next
+// (the picture's, for the final copy) can only use them, never write a colour of its own into
+// an entry the picture's pixels name, even where it has more colours than there are entries.
 void RestoreColors(HDC hdcDest, HPALETTE before)
 {
     LogPalette colours;
@@ -434,13 +439,22 @@ void RestoreColors(HDC hdcDest, HPALETTE before)
     GetSystemPaletteEntries(hdcDest, kFirstAnimatable, kAnimatable, e);
     colours.setCount(kAnimatable);
     colours.setFlags(PC_RESERVED);
-    const scoped::Object held(colours.create());
-    const scoped::PaletteSelection selection(hdcDest, held.get(), FALSE);
-    if (!selection)
-        return;
-    RealizePalette(hdcDest);
-    GetPaletteEntries(before, kFirstAnimatable, kAnimatable, e);
-    AnimatePalette(held.get(), 0, kAnimatable, e);
+    {
+        const scoped::Object held(colours.create());
+        const scoped::PaletteSelection selection(hdcDest, held.get(), FALSE);
+        if (!selection)
+            return;
+        RealizePalette(hdcDest);
+        GetPaletteEntries(before, kFirstAnimatable, kAnimatable, e);
+        AnimatePalette(held.get(), 0, kAnimatable, e);
+    }
+    // Every entry is free now and holds its old colour, so each of these finds its colour in
+    // a free entry of its own and no colour on the display changes.
+    colours.setFlags(PC_NOCOLLAPSE);
+    const scoped::Object settled(colours.create());
+    const scoped::PaletteSelection selection(hdcDest, settled.get(), FALSE);
+    if (selection)
+        RealizePalette(hdcDest);
 }
 
 // The picture copied onto the target with SRCCOPY, its palette realized in the background.
@@ -652,6 +666,13 @@ WORD PaletteFadeOutIn(const EffectCall& c, int fadeSet, bool screenColors)
         picture = HBITMAP(swap.previous());
     }
     const scoped::Object sourcePalette(c.hdcSrc ? CopyPalette(engine::CurrentPalette(c.hdcSrc)) : 0);
+    // The picture's pixels name hardware entries in the colours the display holds now, which
+    // need not be its own colours at 10 + k (see the end).
+    const scoped::Object systemCopy(screenColors ? 0 : engine::SystemPaletteCopy(c.hdcDest));
+    if (!screenColors && !systemCopy) {
+        OutOfMemory();
+        return 1;
+    }
     const GlobalBlock image(
         picture && sourcePalette ? engine::BitmapToDib(picture, BI_RGB, 8, c.hdcDest, sourcePalette.get(), 0) : 0);
     LogPalette imageColors;
@@ -724,7 +745,15 @@ WORD PaletteFadeOutIn(const EffectCall& c, int fadeSet, bool screenColors)
     }
     if (!MorphPalette(c.hdcDest, c.nGrain, fade))
         return 1;
-    SettleColors(c.hdcDest, fade);
+    // The screen's colours are where the picture's pixels look for them. The picture's own
+    // colours are not: its palette entry k sits at hardware entry 10 + k only when the
+    // picture was realized into an empty hardware palette with no static colour and no more
+    // than 236 colours (a 24-bit picture's colour cube has 256, three of them static), so the
+    // display first gets back the colours it held before the fade.
+    if (screenColors)
+        SettleColors(c.hdcDest, fade);
+    else
+        RestoreColors(c.hdcDest, systemCopy.get());
     CopyPicture(c, sourcePalette.get());
     return 1;
 }

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace enginetest;
@@ -371,6 +372,64 @@ TEST_F(PaletteFadeTest, AMergeIntoAnEntryMergedAwayFollowsItsPartner)
     ASSERT_EQ(first.size(), 3u);
     for (COLORREF c : first)
         EXPECT_EQ(c, RGB(101, 100, 100));
+}
+
+// A 24-bit picture with more colours than a palette holds is shown through a colour cube of
+// 256 entries, three of which are static colours (black and the two greys): realized in the
+// background behind an old screen, its entry k does not land on hardware entry 10 + k, and
+// its later entries find no free one. Every fade must still end with the target in exactly
+// the colours the picture shows in its own DC, as a plain copy (effect 0) leaves it.
+TEST_F(PaletteFadeTest, A24BitPictureEndsInTheColoursAPlainCopyShows)
+{
+    std::vector<PALETTEENTRY> cube;
+    for (int i = 0; i < 256; ++i)
+        cube.push_back({BYTE(32 * (i % 8)), BYTE(32 * (i / 8 % 8)), BYTE(64 * (i / 64)), 0});
+    // 300 distinct colours, one a pixel, spread over the whole cube.
+    const int cx = kTarget.cx;
+    const int cy = kTarget.cy;
+    const int stride = (cx * 3 + 3) / 4 * 4;
+    std::vector<BYTE> bits(std::size_t(stride * cy));
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) {
+            const int n = y * cx + x;
+            BYTE* p = &bits[std::size_t(y * stride + x * 3)];
+            p[0] = BYTE(n * 13 % 256);       // blue
+            p[1] = BYTE(n * 7 % 256);        // green
+            p[2] = BYTE(255 - n * 11 % 256); // red
+        }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+
+    std::vector<PALETTEENTRY> oldColours;
+    for (int i = 0; i < 40; ++i)
+        oldColours.push_back({BYTE(3 + 6 * i), 77, BYTE(250 - 6 * i), 0});
+    for (int effect : {0, 67, 68, 69, 70, 71, 72, 73}) {
+        SCOPED_TRACE("effect " + std::to_string(effect));
+        showOldScreen(oldColours, [](int x, int y) { return (x + 3 * y) % 40; });
+        makePicture(cube, [](int, int) { return 0; });
+        ASSERT_EQ(SetDIBitsToDevice(picture->dc, 0, 0, UINT(cx), UINT(cy), 0, 0, 0, UINT(cy), bits.data(), &info,
+                      DIB_RGB_COLORS),
+            cy);
+        std::vector<COLORREF> colours;
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                colours.push_back(GetPixel(picture->dc, x, y));
+        ASSERT_GT(std::set<COLORREF>(colours.begin(), colours.end()).size(), 100u) << "a picture of many colours";
+        EXPECT_EQ(PlayTransition(request(effect, 25)), 1);
+        EXPECT_EQ(GetTransStatus(), TS_RUNNING);
+        int wrong = 0;
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                wrong += shownInTarget(x, y) != colours[std::size_t(y * cx + x)];
+        EXPECT_EQ(wrong, 0) << "pixels of the target in a colour the picture does not show there";
+        EXPECT_EQ(reservedEntries(), 0);
+        EXPECT_TRUE(staticColoursInPlace());
+    }
 }
 
 // ---------------------------------------------------------------------------------------
