@@ -19,9 +19,10 @@ namespace demotest {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void open(int screenWidth, int screenHeight)
+    void open(int screenWidth, int screenHeight, plt::gdi::DisplayKind kind = plt::gdi::DisplayKind::TrueColor)
     {
         plt::gdi::DisplayConfig config;
+        config.kind = kind;
         config.width = screenWidth;
         config.height = screenHeight;
         plt::gdi::resetGdi(config);

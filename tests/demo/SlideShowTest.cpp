@@ -39,6 +39,27 @@ protected:
         DeleteFilePalette();
         images::DeletePicturePalette();
     }
+    // The main window again, on an 800 x 600 palette display, with these settings when given
+    // (written once the window before has saved its own).
+    void openOnThePaletteDisplay(const std::string& settings = {})
+    {
+        TearDown();
+        if (!settings.empty())
+            dir.write("PELTRANO.INI", settings);
+        open(800, 600, plt::gdi::DisplayKind::Palette256);
+        engine::SetPacingMode(engine::PACING_NONE, 0);
+    }
+    // P8.BMP: an 8-bit picture of four colours no static entry has; its path.
+    std::string writeEightBitPicture()
+    {
+        imagestest::Bmp bmp;
+        bmp.width = 4;
+        bmp.height = 1;
+        bmp.clrUsed = 4;
+        bmp.table = {10, 20, 30, 0, 11, 21, 31, 0, 12, 22, 32, 0, 13, 23, 33, 0};
+        bmp.bits = {0, 1, 2, 3};
+        return dir.write("P8.BMP", std::span<const std::uint8_t>(bmp.bytes()));
+    }
     // A 24-bit bottom-up picture of pictureColor.
     std::string writePicture(const std::string& name, int width, int height)
     {
@@ -205,31 +226,8 @@ TEST_F(SlideShowTest, MetafileSlidesCoverTheClientAreaFromTheirPosition)
 
 TEST_F(SlideShowTest, PaletteOptionsOnThePaletteDisplay)
 {
-    TearDown();
-    plt::gdi::DisplayConfig config;
-    config.kind = plt::gdi::DisplayKind::Palette256;
-    config.width = 800;
-    config.height = 600;
-    plt::gdi::resetGdi(config);
-    plt::user::useHeadlessBackend();
-    plt::user::resetUser();
-    plt::user::clearResources();
-    plt::user::registerResources(0, resources::pltdemoResources());
-    demo::program() = demo::ProgramState{};
-    demo::program().programDirectory = dir.path().string() + "/";
-    main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
-    engine::SetPacingMode(engine::PACING_NONE, 0);
-
-    // An 8-bit picture of colours no static entry has.
-    imagestest::Bmp bmp;
-    bmp.width = 4;
-    bmp.height = 1;
-    bmp.clrUsed = 4;
-    bmp.table = {10, 20, 30, 0, 11, 21, 31, 0, 12, 22, 32, 0, 13, 23, 33, 0};
-    bmp.bits = {0, 1, 2, 3};
-    const auto bytes = bmp.bytes();
-    std::ofstream(dir / "P8.BMP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const std::string picture = dir / "P8.BMP";
+    openOnThePaletteDisplay();
+    const std::string picture = writeEightBitPicture();
 
     HDC hdc = GetDC(main);
     PALETTEENTRY hardware[256];
@@ -250,29 +248,8 @@ TEST_F(SlideShowTest, PaletteOptionsOnThePaletteDisplay)
 // redrawn; with no slides, or when nothing changed, the window does nothing.
 TEST_F(SlideShowTest, ThePaletteMessagesBringTheSlidePaletteBack)
 {
-    TearDown();
-    plt::gdi::DisplayConfig config;
-    config.kind = plt::gdi::DisplayKind::Palette256;
-    config.width = 800;
-    config.height = 600;
-    plt::gdi::resetGdi(config);
-    plt::user::useHeadlessBackend();
-    plt::user::resetUser();
-    plt::user::clearResources();
-    plt::user::registerResources(0, resources::pltdemoResources());
-    demo::program() = demo::ProgramState{};
-    demo::program().programDirectory = dir.path().string() + "/";
-    imagestest::Bmp bmp;
-    bmp.width = 4;
-    bmp.height = 1;
-    bmp.clrUsed = 4;
-    bmp.table = {10, 20, 30, 0, 11, 21, 31, 0, 12, 22, 32, 0, 13, 23, 33, 0};
-    bmp.bits = {0, 1, 2, 3};
-    const auto bytes = bmp.bytes();
-    std::ofstream(dir / "P8.BMP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=P8.BMP\nPALETTEOPTION=1\n");
-    main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
-    engine::SetPacingMode(engine::PACING_NONE, 0);
+    writeEightBitPicture();
+    openOnThePaletteDisplay("[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=P8.BMP\nPALETTEOPTION=1\n");
     HDC hdc = GetDC(main);
     ASSERT_EQ(ShowBitmapFile((dir / "P8.BMP").c_str(), hdc, 1, 1, 0, 0, 640, 480, 0, 0, 1, 50, 0, 0, 27, FALSE, 0, 0), 0);
     ReleaseDC(main, hdc);

@@ -29,6 +29,7 @@ using namespace enginetest;
 using namespace engine;
 using effectstest::Box;
 using effectstest::effectRequest;
+using effectstest::liveEverything;
 
 namespace {
 
@@ -283,17 +284,6 @@ TEST_P(PacedContract, AnEmptyTargetDrawsNothing)
         EXPECT_TRUE(log.hashes.empty());
         EXPECT_TRUE(sameImage(readDc(dc, kScreenWidth, kScreenHeight), log.before));
     }
-}
-
-// Everything the driver and the routine make, in one number: drawing objects of every kind
-// and memory blocks.
-std::size_t liveEverything()
-{
-    std::size_t n = plt::kernel::liveGlobalBlocks() + plt::kernel::liveLocalBlocks();
-    for (ObjectKind k : {ObjectKind::DC, ObjectKind::Bitmap, ObjectKind::Palette, ObjectKind::Brush, ObjectKind::Pen,
-             ObjectKind::Font, ObjectKind::Region})
-        n += plt::gdi::liveObjects(k);
-    return n;
 }
 
 // Whichever creation fails (a work bitmap, a memory DC, a mask, a region ...), the transition

@@ -4,6 +4,9 @@
 #include "effects/EffectKit.h"
 #include "engine/Pacing.h"
 #include "engine/TransInfo.h"
+#include "platform/gdi/GdiState.h"
+#include "platform/kernel/GlobalMemory.h"
+#include "platform/kernel/LocalMemory.h"
 
 #include <functional>
 #include <sstream>
@@ -57,5 +60,16 @@ struct FrameHook : engine::FrameObserver {
             engine::StopTransition();
     }
 };
+
+// Everything the driver and a routine make, in one number: drawing objects of every kind
+// and memory blocks.
+inline std::size_t liveEverything()
+{
+    std::size_t n = plt::kernel::liveGlobalBlocks() + plt::kernel::liveLocalBlocks();
+    for (plt::ObjectKind k : {plt::ObjectKind::DC, plt::ObjectKind::Bitmap, plt::ObjectKind::Palette,
+             plt::ObjectKind::Brush, plt::ObjectKind::Pen, plt::ObjectKind::Font, plt::ObjectKind::Region})
+        n += plt::gdi::liveObjects(k);
+    return n;
+}
 
 } // namespace effectstest

@@ -4,6 +4,7 @@
 // tests follow what the display shows (GetPixel: the colour of a pixel's hardware entry) and
 // what the framebuffer holds (raw indexes) after every step.
 #include "../engine/EngineTestSupport.h"
+#include "../gdi/GdiTestSupport.h"
 
 #include "EffectsTestSupport.h"
 #include "engine/TransInfo.h"
@@ -23,6 +24,8 @@ using namespace engine;
 using effectstest::Box;
 using effectstest::effectRequest;
 using effectstest::FrameHook;
+using effectstest::liveEverything;
+using gditest::makePalette;
 using testsupport::PixelImage;
 using testsupport::sameImage;
 
@@ -32,16 +35,6 @@ constexpr int kScreenW = 48;
 constexpr int kScreenH = 36;
 constexpr Box kTarget{10, 8, 20, 15};
 constexpr COLORREF kBackground = RGB(10, 20, 30);
-
-HPALETTE makePalette(const std::vector<PALETTEENTRY>& entries)
-{
-    std::vector<BYTE> block(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = 0x300;
-    lp->palNumEntries = WORD(entries.size());
-    std::copy(entries.begin(), entries.end(), lp->palPalEntry);
-    return CreatePalette(lp);
-}
 
 COLORREF rgbOf(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 
@@ -516,16 +509,6 @@ TEST_F(PaletteFadeTest, AnotherWindowRealizingItsPaletteMidFade)
     }
     ReleaseDC(other, otherDc);
     DestroyWindow(other);
-}
-
-// Everything the routines make, in one number.
-std::size_t liveEverything()
-{
-    std::size_t n = plt::kernel::liveGlobalBlocks() + plt::kernel::liveLocalBlocks();
-    for (ObjectKind k : {ObjectKind::DC, ObjectKind::Bitmap, ObjectKind::Palette, ObjectKind::Brush, ObjectKind::Pen,
-             ObjectKind::Font, ObjectKind::Region})
-        n += plt::gdi::liveObjects(k);
-    return n;
 }
 
 // Whichever creation fails (a snapshot, an image, a palette buffer, the pair table, a

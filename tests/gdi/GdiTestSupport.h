@@ -7,14 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace gditest {
 
 using plt::ObjectKind;
 using plt::gdi::DisplayConfig;
 using plt::gdi::DisplayKind;
+
+// A logical palette of these entries (at least one).
+inline HPALETTE makePalette(const std::vector<PALETTEENTRY>& entries)
+{
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = WORD(entries.size());
+    std::copy(entries.begin(), entries.end(), lp->palPalEntry);
+    return CreatePalette(lp);
+}
 
 inline DisplayConfig displayOf(DisplayKind kind, bool transparency = false)
 {

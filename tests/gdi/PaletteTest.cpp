@@ -8,16 +8,6 @@ using namespace gditest;
 
 namespace {
 
-HPALETTE makePalette(const std::vector<PALETTEENTRY>& entries)
-{
-    std::vector<BYTE> block(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = 0x300;
-    lp->palNumEntries = WORD(entries.size());
-    std::copy(entries.begin(), entries.end(), lp->palPalEntry);
-    return CreatePalette(lp);
-}
-
 // n distinct colours that are none of the static colours.
 std::vector<PALETTEENTRY> ramp(int n, BYTE flags = 0, int offset = 0)
 {

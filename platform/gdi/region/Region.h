@@ -2,15 +2,16 @@
 //
 // Banding rules (checked by wellFormed(), asserted by validate() in debug builds at the start
 // and end of every operation that changes a region):
-// 1. Every rectangle is non-empty and half-open: x1 <= x < x2, y1 <= y < y2.
-// 2. Rectangles are sorted by y1, then x1. Rectangles with the same y1 form a band and share
-//    y2; bands do not overlap vertically.
-// 3. Within a band rectangles neither overlap nor touch (x2 < next x1).
-// 4. Two bands that touch vertically differ in their x-spans (they would otherwise be one).
-// 5. All coordinates lie within ±kCoordLimit; the extents are the bounding box of the
-//    rectangles, and (0, 0, 0, 0) for an empty region.
-// Rules 2 to 4 make the representation canonical: two regions hold the same pixels exactly
-// when their rectangle lists are equal.
+// - Every rectangle is non-empty and half-open: x1 <= x < x2, y1 <= y < y2.
+// - Rectangles are sorted by y1, then x1. Rectangles with the same y1 form a band and share
+//   y2; bands do not overlap vertically.
+// - Within a band rectangles neither overlap nor touch (x2 < next x1).
+// - Two bands that touch vertically differ in their x-spans (they would otherwise be one).
+// - All coordinates lie within ±kCoordLimit; the extents are the bounding box of the
+//   rectangles, and (0, 0, 0, 0) for an empty region.
+// The ordering, the gaps within a band and the distinct neighbouring bands make the
+// representation canonical: two regions hold the same pixels exactly when their rectangle
+// lists are equal.
 //
 // A region whose making ran out of memory, or whose inputs were refused, is in the error state:
 // it holds no pixels and its complexity() is Error. Operations with an operand in the error

@@ -1,19 +1,19 @@
 // Which installed font file serves a face name that a program asks for.
 //
-// Rules, in order:
-// 1. Well-known face names of the old platform map to metric-compatible installed
-//    families: "Arial", "Helv", "Helvetica", "MS Sans Serif", "System", "Small Fonts" ->
-//    Liberation Sans, then DejaVu Sans; "Times New Roman", "Tms Rmn", "Times", "MS Serif" ->
-//    Liberation Serif, then DejaVu Serif; "Courier", "Courier New", "Terminal", "Fixedsys" ->
-//    Liberation Mono, then DejaVu Sans Mono.
-//    Symbol faces: "Symbol" -> Standard Symbols PS, then DejaVu Sans; the dingbat faces
-//    "Zapf Dingbats", "ZapfDingbats", "ITC Zapf Dingbats", "Dingbats" -> D050000L.
-// 2. Any other name that is an installed family (compared without regard to case) is used.
-// 3. Otherwise a request of the symbol character set takes the symbol families of rule 1;
-//    any other, the pitch and family bits: fixed pitch or FF_MODERN -> the mono families,
-//    FF_ROMAN -> the serif families, anything else -> the sans families.
-// 4. Then DejaVu Sans, then whatever fontconfig offers for "sans-serif", then the first
-//    scalable font installed (in file-name order).
+// The first of these that gives an installed family serves the name:
+// - the well-known face names of the old platform, mapped to metric-compatible installed
+//   families: "Arial", "Helv", "Helvetica", "MS Sans Serif", "System", "Small Fonts" ->
+//   Liberation Sans, then DejaVu Sans; "Times New Roman", "Tms Rmn", "Times", "MS Serif" ->
+//   Liberation Serif, then DejaVu Serif; "Courier", "Courier New", "Terminal", "Fixedsys" ->
+//   Liberation Mono, then DejaVu Sans Mono; the symbol faces: "Symbol" -> Standard Symbols
+//   PS, then DejaVu Sans; the dingbat faces "Zapf Dingbats", "ZapfDingbats", "ITC Zapf
+//   Dingbats", "Dingbats" -> D050000L;
+// - the name itself, when it is an installed family (compared without regard to case);
+// - for a request of the symbol character set, the symbol families above; for any other,
+//   the pitch and family bits: fixed pitch or FF_MODERN -> the mono families, FF_ROMAN ->
+//   the serif families, anything else -> the sans families;
+// - DejaVu Sans, then whatever fontconfig offers for "sans-serif", then the first scalable
+//   font installed (in file-name order).
 // A request of the symbol character set or of a symbol face name gets a result whose
 // `symbolText` is set: its bytes are symbols, whichever face serves them.
 // A match therefore never fails while any scalable font is installed. Weight and slant pick
