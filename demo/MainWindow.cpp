@@ -1,6 +1,10 @@
 #include "demo/MainWindow.h"
 
+#include "demo/FolderShow.h"
+#include "demo/Intro.h"
+#include "demo/OptionsLoop.h"
 #include "demo/SlideList.h"
+#include "demo/ShowKeys.h"
 #include "demo/SlideShow.h"
 #include "engine/Pacing.h"
 #include "platform/gdi/Gdi.h"
@@ -113,8 +117,13 @@ void StopShow()
     case RUN_TEST_SLIDE:
         break;
     case RUN_LOGO_AT_START:
-        // The rest of the intro is skipped; the slide show starts a tenth of a second later.
+        // The rest of the intro is skipped: the window is painted white and the slide show
+        // starts a tenth of a second later.
         p.introCounter = INTRO_DONE;
+        if (const HDC hdc = GetDC(p.hwndMain)) {
+            DrawIntroStep(p.hwndMain, hdc, 0, 0, INTRO_CLOSING_FRAME);
+            ReleaseDC(p.hwndMain, hdc);
+        }
         SetTimer(p.hwndMain, SLIDE_TIMER, kSlideTimerAfterIntroMs, nullptr);
         break;
     case RUN_LOGO_FROM_MENU:
@@ -181,19 +190,25 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_CREATE:
         p.hMenu = GetMenu(hwnd);
-        LoadSlideList(hwnd);
+        if (!FolderShowActive()) // a folder show's slides are its pictures
+            LoadSlideList(hwnd);
         return 0;
     case WM_DESTROY:
         KillTimer(hwnd, SLIDE_TIMER);
         engine::StopTransition();
-        SaveSlideList();
+        if (!FolderShowActive())
+            SaveSlideList();
         FreeSlidePictures();
         WinHelp(hwnd, p.helpFile.c_str(), HELP_QUIT, 0);
         PostQuitMessage(0);
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE)
+        if (wParam == VK_ESCAPE) {
             StopShow();
+            LeaveFullScreen(hwnd);
+        } else {
+            HandleShowKey(hwnd, wParam);
+        }
         return 0;
     case WM_COMMAND:
         onCommand(hwnd, wParam);
@@ -208,21 +223,40 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (wParam == SLIDE_TIMER) {
             KillTimer(hwnd, SLIDE_TIMER);
             if (p.runState != RUN_LOGO_AT_START && nLastSlide >= 0)
-                nCurSlide = nCurSlide >= nLastSlide ? 0 : nCurSlide + 1;
+                StepSlide(1);
             p.runState = RUN_SLIDESHOW;
             PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
+        } else {
+            HandleShowTimer(hwnd, wParam);
         }
         return 0;
     case WM_SHOWSLIDE:
+        // The interval is an unsigned 16-bit number of ms (the options dialog takes 0..65535).
         if (ShowCurrentSlide() && nCurSlide >= 0)
-            SetTimer(hwnd, SLIDE_TIMER, UINT(std::max<int>(SlideList[std::size_t(nCurSlide)].nTimeInterval, 0)),
+            SetTimer(hwnd, SLIDE_TIMER, UINT(std::uint16_t(SlideList[std::size_t(nCurSlide)].nTimeInterval)),
                 nullptr);
         return 0;
+    case WM_OPTIONSLOOP:
+        RunOptionsLoop(hwnd);
+        return 0;
+    case WM_LOGOSTEP:
+        if (RunIntroStep() && p.introCounter < INTRO_DONE) {
+            RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc);
+            PostMessage(hwnd, WM_LOGOSTEP, 0, 0L);
+        }
+        return 0;
     case WM_STARTLOGO:
-        // The intro pictures come before the show once the intro is played; until then the
-        // show starts with the current slide at once.
-        p.runState = RUN_SLIDESHOW;
-        PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
+        // An intro that was stopped, ran short of memory or lost the activation ends here
+        // without a slide show; Escape arms the slide timer itself.
+        if (!RunIntroStep())
+            return 0;
+        if (p.introCounter < INTRO_DONE) {
+            RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc);
+            PostMessage(hwnd, WM_STARTLOGO, 0, 0L);
+        } else {
+            p.runState = RUN_SLIDESHOW;
+            PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
+        }
         return 0;
     case WM_QUERYNEWPALETTE:
         return nLastSlide >= 0 && RealizeSlidePalette(hwnd, false) ? 1 : 0;
@@ -271,7 +305,13 @@ HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow)
     ShowWindow(p.hwndMain, nCmdShow);
     SetFocus(p.hwndMain);
     engine::SetPacingMode(engine::PACING_TIMER, p.hwndMain);
-    PostMessage(p.hwndMain, WM_STARTLOGO, 0, 0L);
+    if (FolderShowActive()) { // the pictures asked for come at once, without the intro
+        p.introCounter = INTRO_DONE;
+        p.runState = RUN_SLIDESHOW;
+        PostMessage(p.hwndMain, WM_SHOWSLIDE, 0, 0L);
+    } else {
+        PostMessage(p.hwndMain, WM_STARTLOGO, 0, 0L);
+    }
     return p.hwndMain;
 }
 

@@ -1,19 +1,15 @@
 #include "demo/SlideList.h"
 
 #include "demo/MainWindow.h"
+#include "demo/SettingsFile.h"
 #include "images/ShowMessage.h"
 #include "images/DibFile.h"
 #include "images/DibPalette.h"
 #include "images/FileExtension.h"
-#include "platform/kernel/AtomicFile.h"
 #include "platform/kernel/Kernel.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <vector>
 
 namespace demo {
 
@@ -33,45 +29,6 @@ std::string SlideSection(int i)
     char section[16];
     wsprintf(section, "SLIDE%i", i);
     return section;
-}
-
-std::optional<std::string> ReadString(const char* section, const char* key, const char* ini)
-{
-    // The default marks a missing key: no value the file can hold contains a line break.
-    std::vector<char> buffer(OFS_MAXPATHNAME);
-    GetPrivateProfileString(section, key, "\n", buffer.data(), int(buffer.size()), ini);
-    if (std::string_view(buffer.data()) == "\n")
-        return std::nullopt;
-    return std::string(buffer.data());
-}
-
-// The leading signed decimal number of a text: blanks and tabs skipped, an optional sign,
-// the digits up to the first other character; 32-bit wrap-around like the C runtime's
-// conversion. Nothing when no digit follows.
-std::optional<std::uint32_t> LeadingSignedDecimal(const std::string& text)
-{
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos)
-        return std::nullopt;
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-')
-        negative = text[i++] == '-';
-    if (i == text.size() || text[i] < '0' || text[i] > '9')
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + std::uint32_t(text[i] - '0');
-    return negative ? 0u - value : value;
-}
-
-// An integer key taken as the 16-bit value the record holds. The keys are signed (-1 asks
-// for an effect's default, positions and path points go negative), so a value reads back
-// as it was written; a key that is missing or holds no number gives the default.
-std::int16_t ReadInt(const char* section, const char* key, int fallback, const char* ini)
-{
-    const std::optional<std::string> text = ReadString(section, key, ini);
-    const std::optional<std::uint32_t> value = text ? LeadingSignedDecimal(*text) : std::nullopt;
-    return static_cast<std::int16_t>(value ? *value : std::uint32_t(fallback));
 }
 
 // A name without a directory, or a relative one, is taken to lie next to the program; its
@@ -104,33 +61,33 @@ void LoadSlide(HWND hwnd, int i, const char* ini)
     const char* section = sectionName.c_str();
     SLIDEINFO& s = SlideList[std::size_t(i)];
     s = SLIDEINFO{};
-    s.szName = CompleteSlideName(ReadString(section, "NAME", ini).value_or(""));
-    s.nEffect = ReadInt(section, "EFFECT", 1, ini);
-    s.nGrain = ReadInt(section, "GRAIN", 8, ini);
-    s.nSubGrain = ReadInt(section, "SUBGRAIN", 8, ini);
-    s.nDelay = ReadInt(section, "DELAY", 50, ini);
-    s.bTransparent = ReadInt(section, "TRANSPARENT", 0, ini);
-    s.nFileType = ReadInt(section, "FILETYPE", FILETYPE_DIB_FROM_FILE, ini);
-    s.nPaletteOption = ReadInt(section, "PALETTEOPTION", 0, ini);
-    s.xPos = ReadInt(section, "X", 0, ini);
-    s.yPos = ReadInt(section, "Y", 0, ini);
-    s.nSizeOption = ReadInt(section, "SIZEOPTION", SIZE_OWN, ini);
-    s.nTimeInterval = ReadInt(section, "TIMEINTERVAL", 1000, ini);
-    s.bUsePath = ReadInt(section, "USEPATH", 0, ini);
+    s.szName = CompleteSlideName(ReadSettingsString(section, "NAME", ini).value_or(""));
+    s.nEffect = ReadSettingsInt(section, "EFFECT", 1, ini);
+    s.nGrain = ReadSettingsInt(section, "GRAIN", 8, ini);
+    s.nSubGrain = ReadSettingsInt(section, "SUBGRAIN", 8, ini);
+    s.nDelay = ReadSettingsInt(section, "DELAY", 50, ini);
+    s.bTransparent = ReadSettingsInt(section, "TRANSPARENT", 0, ini);
+    s.nFileType = ReadSettingsInt(section, "FILETYPE", FILETYPE_DIB_FROM_FILE, ini);
+    s.nPaletteOption = ReadSettingsInt(section, "PALETTEOPTION", 0, ini);
+    s.xPos = ReadSettingsInt(section, "X", 0, ini);
+    s.yPos = ReadSettingsInt(section, "Y", 0, ini);
+    s.nSizeOption = ReadSettingsInt(section, "SIZEOPTION", SIZE_OWN, ini);
+    s.nTimeInterval = ReadSettingsInt(section, "TIMEINTERVAL", 1000, ini);
+    s.bUsePath = ReadSettingsInt(section, "USEPATH", 0, ini);
     const path::PATHINFO d = path::DefaultPath();
-    s.path.xStart = ReadInt(section, "BEZ0X", d.xStart, ini);
-    s.path.yStart = ReadInt(section, "BEZ0Y", d.yStart, ini);
-    s.path.xMid1 = ReadInt(section, "BEZ1X", d.xMid1, ini);
-    s.path.yMid1 = ReadInt(section, "BEZ1Y", d.yMid1, ini);
-    s.path.xMid2 = ReadInt(section, "BEZ2X", d.xMid2, ini);
-    s.path.yMid2 = ReadInt(section, "BEZ2Y", d.yMid2, ini);
-    s.path.xEnd = ReadInt(section, "BEZ3X", d.xEnd, ini);
-    s.path.yEnd = ReadInt(section, "BEZ3Y", d.yEnd, ini);
-    s.path.cxStart = ReadInt(section, "STARTWIDTH", d.cxStart, ini);
-    s.path.cyStart = ReadInt(section, "STARTHEIGHT", d.cyStart, ini);
-    s.path.cxEnd = ReadInt(section, "ENDWIDTH", d.cxEnd, ini);
-    s.path.cyEnd = ReadInt(section, "ENDHEIGHT", d.cyEnd, ini);
-    const std::optional<std::string> color = ReadString(section, "TCOLOR", ini);
+    s.path.xStart = ReadSettingsInt(section, "BEZ0X", d.xStart, ini);
+    s.path.yStart = ReadSettingsInt(section, "BEZ0Y", d.yStart, ini);
+    s.path.xMid1 = ReadSettingsInt(section, "BEZ1X", d.xMid1, ini);
+    s.path.yMid1 = ReadSettingsInt(section, "BEZ1Y", d.yMid1, ini);
+    s.path.xMid2 = ReadSettingsInt(section, "BEZ2X", d.xMid2, ini);
+    s.path.yMid2 = ReadSettingsInt(section, "BEZ2Y", d.yMid2, ini);
+    s.path.xEnd = ReadSettingsInt(section, "BEZ3X", d.xEnd, ini);
+    s.path.yEnd = ReadSettingsInt(section, "BEZ3Y", d.yEnd, ini);
+    s.path.cxStart = ReadSettingsInt(section, "STARTWIDTH", d.cxStart, ini);
+    s.path.cyStart = ReadSettingsInt(section, "STARTHEIGHT", d.cyStart, ini);
+    s.path.cxEnd = ReadSettingsInt(section, "ENDWIDTH", d.cxEnd, ini);
+    s.path.cyEnd = ReadSettingsInt(section, "ENDHEIGHT", d.cyEnd, ini);
+    const std::optional<std::string> color = ReadSettingsString(section, "TCOLOR", ini);
     s.crTransparent = color ? LeadingSignedDecimal(color->substr(0, 127)).value_or(0) : 0xFFFFFF;
 
     szFileBuf = s.szName;
@@ -179,14 +136,6 @@ bool WriteList(const char* file)
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 void LoadSlideList(HWND hwnd)
@@ -194,11 +143,11 @@ void LoadSlideList(HWND hwnd)
     const char* ini = program().szIniFile.c_str();
     nLastSlide = -1;
     nCurSlide = -1;
-    const std::optional<std::string> count = ReadString(kListSection, kNumFilesKey, ini);
+    const std::optional<std::string> count = ReadSettingsString(kListSection, kNumFilesKey, ini);
     if (!count)
         images::ShowMessage("Initialization file not found! '%ls'", ini);
     else
-        nLastSlide = ReadInt(kListSection, kNumFilesKey, -1, ini);
+        nLastSlide = ReadSettingsInt(kListSection, kNumFilesKey, -1, ini);
     nLastSlide = std::min(nLastSlide, MAX_SLIDES - 1);
     if (nLastSlide < -1)
         nLastSlide = -1;
@@ -210,15 +159,7 @@ void LoadSlideList(HWND hwnd)
 BOOL SaveSlideList()
 {
     const std::string& ini = program().szIniFile;
-    const std::string staging = ini + ".saving";
-    const std::optional<std::string> old = ReadWholeFile(ini);
-    bool ok = plt::kernel::writeFileAtomically(staging, old.value_or(""));
-    ok = ok && WriteList(staging.c_str());
-    if (ok) {
-        const std::optional<std::string> written = ReadWholeFile(staging);
-        ok = written && plt::kernel::writeFileAtomically(ini, *written);
-    }
-    std::remove(staging.c_str());
+    const bool ok = EditSettingsFile(ini, WriteList);
     if (!ok)
         images::ShowMessage("Cannot save the slide list in '%ls'!", ini.c_str());
     return ok;

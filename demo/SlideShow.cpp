@@ -326,6 +326,11 @@ int ShowBitmapFile(const char* path, HDC hdc, int nPaletteOption, int nSizeOptio
     busy = true;
     images::DIBSHOWINFO& show = images::dibShowInfo();
     show.szFile = path;
+    if (nSizeOption == SIZE_STRETCHED) {
+        // A photo is decoded straight to the client size (its proportions kept).
+        show.cxFit = cxClient;
+        show.cyFit = cyClient;
+    }
     if (const int error = images::LoadDibForShow())
         return EndBitmapShowing(0, 0, error);
 
@@ -357,7 +362,8 @@ int ShowBitmapFile(const char* path, HDC hdc, int nPaletteOption, int nSizeOptio
     HBITMAP hbmScaled = 0;
     HGDIOBJ oldScaledBitmap = 0;
     HPALETTE oldScaledPalette = 0;
-    if (nSizeOption == SIZE_STRETCHED) {
+    const bool clientSized = show.cx == cxClient && show.cy == cyClient;
+    if (nSizeOption == SIZE_STRETCHED && !clientSized) {
         hdcScaled = CreateCompatibleDC(hdc);
         hbmScaled = hdcScaled ? CreateCompatibleBitmap(hdc, cxClient, cyClient) : 0;
         if (hbmScaled) {
@@ -372,6 +378,8 @@ int ShowBitmapFile(const char* path, HDC hdc, int nPaletteOption, int nSizeOptio
         }
         width = cxClient;
         height = cyClient;
+    } else if (nSizeOption == SIZE_STRETCHED) {
+        // Already the client's size: no second copy to stretch into.
     } else if (nSizeOption != SIZE_OWN) {
         width = std::min(cxClient, width);
         height = std::min(cyClient, height);

@@ -33,5 +33,7 @@ struct TRANSINFO {
 // The one entry of the engine. Returns the effect routine's result (nonzero: drawn), or 1
 // when nothing was done; TRANSSTATUS tells how it ended.
 WORD PlayTransition(TRANSINFO request);
+// Whether a transition is being played (the program's window gets its messages meanwhile).
+bool TransitionRunning();
 
 } // namespace engine

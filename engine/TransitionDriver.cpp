@@ -489,6 +489,8 @@ WORD prepareAndPlay(const TRANSINFO& request)
 
 } // namespace
 
+bool TransitionRunning() { return busy; }
+
 WORD PlayTransition(TRANSINFO r)
 {
     TRANSSTATUS = TS_RUNNING;

@@ -2,6 +2,8 @@
 
 #include "images/ShowMessage.h"
 #include "images/DibHeader.h"
+#include "images/LoadError.h"
+#include "images/PhotoFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 
@@ -160,6 +162,14 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
             ShowMessage("File Not Found: '%ls'", path);
         return 0;
     }
+    if (const PhotoFormat format = SniffPhotoFile(hFile); format != PhotoFormat::None) {
+        _lclose(hFile);
+        int error = 0;
+        const HGLOBAL photo = LoadPhotoDib(path, format, WindowPhotoRequest(0, 0), error);
+        if (!photo && report)
+            ShowMessage(error == IMGERR_NOMEMORY ? "Out Of Memory On: '%ls'" : "Not a bitmap file: '%ls'", path);
+        return photo;
+    }
     HGLOBAL block = ReadDibHeader(hFile);
     if (!block) {
         if (report)
@@ -223,6 +233,12 @@ void GetDibFileHeader(const char* path, BITMAPINFOHEADER* pbi)
     const HFILE hFile = OpenFile(path, &ofs, OF_READ);
     if (hFile == HFILE_ERROR) {
         ShowMessage("File Not Found: '%ls'", path);
+        return;
+    }
+    if (const PhotoFormat format = SniffPhotoFile(hFile); format != PhotoFormat::None) {
+        _lclose(hFile);
+        if (!ReadPhotoHeader(path, format, *pbi))
+            ShowMessage("Not a bitmap file: '%ls'", path);
         return;
     }
     const HGLOBAL block = ReadDibHeader(hFile);

@@ -28,7 +28,8 @@ namespace images {
 // position, the file left positioned at the pixel bits; 0 for a bad handle, a file shorter
 // than a file header and 40 header bytes, a header of another size, or no memory.
 HGLOBAL ReadDibHeader(HFILE hFile);
-// The whole DIB block of the file, or 0. With `report`, a failure shows "File Not Found:
+// The whole DIB block of the file, or 0; a photo file (images/PhotoFile.h) gives its block at
+// its own size. With `report`, a failure shows "File Not Found:
 // '%ls'", "Not a bitmap file: '%ls'" or "Out Of Memory On: '%ls'" with the path.
 HGLOBAL LoadDibFile(const char* path, BOOL report);
 // How many bytes of pixel bits the file of the last LoadDibFile lacked at its end (the block
@@ -37,7 +38,8 @@ DWORD LastDibBytesMissing();
 // Copies the block's header to `pbi` with biSizeImage and biClrUsed filled in when 0; 1, or
 // 0 for a 0 handle or a block too small to hold a header.
 BOOL GetDibHeader(HGLOBAL hDib, BITMAPINFOHEADER* pbi);
-// Fills `pbi` with the header of the file, or shows "File Not Found: '%ls'" or "Not a bitmap
+// Fills `pbi` with the header of the file (of a photo: the header of its block at its own
+// size, read without decoding it), or shows "File Not Found: '%ls'" or "Not a bitmap
 // file: '%ls'" and leaves it untouched.
 void GetDibFileHeader(const char* path, BITMAPINFOHEADER* pbi);
 // SetDIBits of the block's bits into `hbm`: the lines copied, or 0 when the block cannot be

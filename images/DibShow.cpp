@@ -3,10 +3,12 @@
 #include "images/DibFile.h"
 #include "images/DibPalette.h"
 #include "images/LoadError.h"
+#include "images/PhotoFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace images {
 
@@ -16,6 +18,33 @@ DIBSHOWINFO& dibShowInfo()
     return info;
 }
 
+namespace {
+
+// A photo becomes the whole block at once; the header block is a copy of its header.
+int LoadPhotoForShow(DIBSHOWINFO& show, PhotoFormat format)
+{
+    int error = 0;
+    show.hDib = LoadPhotoDib(show.szFile.c_str(), format, WindowPhotoRequest(show.cxFit, show.cyFit), error);
+    if (!show.hDib)
+        return error;
+    BITMAPINFOHEADER header;
+    GetDibHeader(show.hDib, &header);
+    show.hHeader = GlobalAlloc(GMEM_MOVEABLE, sizeof header);
+    void* copy = show.hHeader ? GlobalLock(show.hHeader) : nullptr;
+    if (!copy)
+        return IMGERR_NOMEMORY;
+    std::memcpy(copy, &header, sizeof header);
+    GlobalUnlock(show.hHeader);
+    show.hPal = MakeDibBlockPalette(show.hHeader);
+    if (!show.hPal)
+        return IMGERR_NOMEMORY;
+    show.cx = WORD(header.biWidth);
+    show.cy = WORD(header.biHeight);
+    return 0;
+}
+
+} // namespace
+
 int LoadDibForShow()
 {
     DIBSHOWINFO& show = dibShowInfo();
@@ -23,6 +52,10 @@ int LoadDibForShow()
     const HFILE hFile = OpenFile(show.szFile.c_str(), &ofs, OF_READ);
     if (hFile == HFILE_ERROR)
         return IMGERR_NOTFOUND;
+    if (const PhotoFormat format = SniffPhotoFile(hFile); format != PhotoFormat::None) {
+        _lclose(hFile);
+        return LoadPhotoForShow(show, format);
+    }
     show.hHeader = ReadDibHeader(hFile);
     _lclose(hFile);
     if (!show.hHeader)
@@ -53,6 +86,8 @@ void FreeDibForShow()
     show.hBitmap = 0;
     show.hHeader = 0;
     show.hDib = 0;
+    show.cxFit = 0;
+    show.cyFit = 0;
 }
 
 } // namespace images

@@ -17,6 +17,11 @@ struct DIBSHOWINFO {
     HBITMAP hBitmap = 0;    // device bitmap the slide show makes from hDib
     WORD cx = 0;            // picture width: low 16 bits of biWidth
     WORD cy = 0;            // picture height: low 16 bits of |biHeight| (rows of a top-down picture too)
+    // A photo (JPEG, PNG, WebP) fitted into this box, keeping its proportions and centred on
+    // the windows' background colour, becomes a picture of the box's size, decoded no larger
+    // than needed; 0: its own size. Bitmap files ignore it. Set before LoadDibForShow.
+    int cxFit = 0;
+    int cyFit = 0;
 };
 
 DIBSHOWINFO& dibShowInfo();
@@ -25,7 +30,8 @@ DIBSHOWINFO& dibShowInfo();
 // for a picture that gets no palette) or IMGERR_READERROR. Shows nothing; on a non-zero
 // result the caller calls FreeDibForShow and ShowLoadError.
 int LoadDibForShow();
-// Deletes hPal and hBitmap, frees hHeader and hDib (those that are not 0), and sets them to 0.
+// Deletes hPal and hBitmap, frees hHeader and hDib (those that are not 0), and sets them and
+// the fitting box to 0.
 void FreeDibForShow();
 
 } // namespace images

@@ -43,6 +43,16 @@ std::optional<int> findEffect(std::string_view numberOrName)
     return std::nullopt;
 }
 
+std::vector<int> findFamily(std::string_view name)
+{
+    std::vector<int> family;
+    if (!trimmed(name).empty())
+        for (const effects::RegisteredEffect& e : effects::RegisteredEffects())
+            if (sameIgnoringCase(effects::FamilyName(e.nEffect), trimmed(name)))
+                family.push_back(e.nEffect);
+    return family;
+}
+
 std::string effectListText()
 {
     std::map<int, std::string> names;

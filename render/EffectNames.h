@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace render {
 
@@ -12,6 +13,10 @@ namespace render {
 // A name matches when it equals the table's text with its leading and trailing spaces
 // dropped (some texts end in a space nobody types), in any letter case.
 std::optional<int> findEffect(std::string_view numberOrName);
+
+// The effects of a family that --list-effects names ("wipes"), in any letter case, by
+// ascending number; none for anything else.
+std::vector<int> findFamily(std::string_view name);
 
 // One line per effect, "N<TAB>name<TAB>family", with "(no routine yet: drawn as effect 0)" in
 // place of the family for the effects that the registry does not list.

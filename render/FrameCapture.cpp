@@ -1,67 +1,46 @@
 #include "render/FrameCapture.h"
 
-#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiState.h"
 
 #include <cstring>
-#include <new>
 
 namespace render {
 
-FrameCapture::~FrameCapture()
+bool FrameCapture::open(HDC windowDc, int width, int height)
 {
-    if (memoryDc_) {
-        SelectObject(memoryDc_, oldBitmap_);
-        DeleteDC(memoryDc_);
-    }
-    if (bitmap_)
-        DeleteObject(bitmap_);
-}
-
-bool FrameCapture::open(HDC screenDc, int width, int height)
-{
+    const plt::gdi::DeviceContext* dc = plt::gdi::gdiState().dcs.get(windowDc);
+    if (!dc || dc->target().width() < width || dc->target().height() < height || width < 1 || height < 1)
+        return false;
+    windowDc_ = windowDc;
     width_ = width;
     height_ = height;
-    bytes_ = std::size_t(width) * std::size_t(height) * 4;
-    current_.reset(new (std::nothrow) std::uint8_t[bytes_]);
-    previous_.reset(new (std::nothrow) std::uint8_t[bytes_]);
-    if (!current_ || !previous_)
-        return false;
-    memoryDc_ = CreateCompatibleDC(screenDc);
-    bitmap_ = memoryDc_ ? CreateCompatibleBitmap(screenDc, width, height) : 0;
-    if (!bitmap_)
-        return false;
-    oldBitmap_ = SelectObject(memoryDc_, bitmap_);
-    BITMAP bm{};
-    ownFormat_ = GetObject(bitmap_, sizeof bm, &bm) == sizeof bm && bm.bmBitsPixel == 32;
     return true;
 }
 
-bool FrameCapture::capture(HDC screenDc)
+void FrameCapture::capture(std::span<std::uint8_t> out) const
 {
-    if (!BitBlt(memoryDc_, 0, 0, width_, height_, screenDc, 0, 0, SRCCOPY))
-        return false;
-    std::swap(current_, previous_);
-    ++captures_;
-    if (ownFormat_)
-        return GetBitmapBits(bitmap_, LONG(bytes_), current_.get()) == LONG(bytes_);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_; // top-down: the first row in memory is the top one
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return GetDIBits(memoryDc_, bitmap_, 0, UINT(height_), current_.get(), &info, DIB_RGB_COLORS) == height_;
-}
-
-bool FrameCapture::sameAsPrevious() const
-{
-    return captures_ >= 2 && std::memcmp(current_.get(), previous_.get(), bytes_) == 0;
-}
-
-FrameImage FrameCapture::image(const std::uint8_t* pixels) const
-{
-    return FrameImage{width_, height_, {pixels, bytes_}};
+    const plt::gdi::GdiState& gdi = plt::gdi::gdiState();
+    const plt::gdi::Surface& screen = gdi.dcs.get(windowDc_)->target();
+    const std::size_t rowBytes = std::size_t(width_) * 4;
+    std::uint8_t* to = out.data();
+    if (screen.format() == plt::gdi::PixelFormat::Rgb32) {
+        if (screen.stride() == rowBytes) {
+            std::memcpy(to, screen.row(0), rowBytes * std::size_t(height_));
+            return;
+        }
+        for (int y = 0; y < height_; ++y, to += rowBytes)
+            std::memcpy(to, screen.row(y), rowBytes);
+        return;
+    }
+    // 0x00RRGGBB stored little-endian is blue, green, red, 0.
+    std::uint32_t colors[256];
+    for (int i = 0; i < 256; ++i)
+        colors[i] = gdi.display.systemPalette().rgb(i);
+    for (int y = 0; y < height_; ++y, to += rowBytes) {
+        const std::uint8_t* index = screen.row(y);
+        for (int x = 0; x < width_; ++x)
+            std::memcpy(to + std::size_t(x) * 4, &colors[index[x]], 4);
+    }
 }
 
 } // namespace render

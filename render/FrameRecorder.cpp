@@ -1,15 +1,18 @@
 #include "render/FrameRecorder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace render {
 
-FrameRecorder::FrameRecorder(HDC screenDc, FrameCapture& capture, FrameSink& sink, ProgressBar& progress)
-    : screenDc_(screenDc), capture_(capture), sink_(sink), progress_(progress)
+FrameRecorder::FrameRecorder(FrameCapture& capture, FrameSink& sink, ProgressBar& progress)
+    : capture_(capture), sink_(sink), progress_(progress), pipeline_(sink)
 {
 }
 
 FrameRecorder::~FrameRecorder() { engine::SetFrameObserver(nullptr); }
+
+bool FrameRecorder::open() { return pipeline_.open(capture_.width(), capture_.height()); }
 
 bool FrameRecorder::fail(const std::string& message)
 {
@@ -18,58 +21,60 @@ bool FrameRecorder::fail(const std::string& message)
     return false;
 }
 
+void FrameRecorder::capture() { capture_.capture(pipeline_.next()); }
+
+bool FrameRecorder::sameAsLast()
+{
+    const std::span<const std::uint8_t> last = pipeline_.last();
+    const std::span<std::uint8_t> now = pipeline_.next();
+    return !last.empty() && std::memcmp(now.data(), last.data(), now.size()) == 0;
+}
+
 bool FrameRecorder::begin()
 {
-    if (!capture_.capture(screenDc_))
-        return fail("cannot read the screen");
-    return sink_.begin(capture_.current()) || fail(sink_.error());
+    capture();
+    return pipeline_.begin();
 }
 
 void FrameRecorder::emit(int delayMs)
 {
-    const FrameStep step{nextIndex_, delayMs, nextTimeMs_, effect_};
-    if (!sink_.frame(capture_.current(), step)) {
-        fail(sink_.error());
-        return;
-    }
+    pipeline_.frame(FrameStep{nextIndex_, delayMs, nextTimeMs_, effect_});
     ++nextIndex_;
     nextTimeMs_ += delayMs;
     progress_.frameDone(frames(), nextTimeMs_);
 }
 
-// The screen read is the window's own DC rather than hdcTarget: every DC of the window draws
-// into the same framebuffer, and this one has no mapping or clipping of the effect's.
+// The screen read is the display's framebuffer rather than hdcTarget: every DC of the window
+// draws into it, and it has no mapping or clipping of the effect's.
 void FrameRecorder::onFrame(HDC, int nDelay)
 {
     if (failed())
         return; // the engine cannot be stopped from here; the rest of the frames go nowhere
-    const int delayMs = std::max(nDelay, 0); // a negative delay waits no time
+    const int delayMs = timing_.next(nDelay);
     if (!sink_.shows(FrameStep{nextIndex_, delayMs, nextTimeMs_, effect_})) {
         // Not in the output: the screen is not read, only the time goes on.
         nextTimeMs_ += delayMs;
         progress_.frameDone(frames(), nextTimeMs_);
         return;
     }
-    if (!capture_.capture(screenDc_)) {
-        fail("cannot read the screen");
-        return;
-    }
+    capture();
     emit(delayMs);
 }
 
-bool FrameRecorder::record(int effect, int holdMs, const std::function<void()>& play)
+bool FrameRecorder::record(int effect, int holdMs, const std::function<void()>& play, StepTiming timing)
 {
     if (failed())
         return false;
     effect_ = effect;
+    timing_ = timing;
     engine::SetFrameObserver(this);
     play();
     engine::SetFrameObserver(nullptr);
+    timing_ = StepTiming();
     if (failed())
         return false;
-    if (!capture_.capture(screenDc_))
-        return fail("cannot read the screen");
-    if (holdMs > 0 || !capture_.sameAsPrevious())
+    capture();
+    if (holdMs > 0 || !sameAsLast())
         emit(holdMs);
     return !failed();
 }
@@ -78,7 +83,8 @@ bool FrameRecorder::end()
 {
     if (failed())
         return false;
-    return sink_.end(capture_.current(), nextTimeMs_) || fail(sink_.error());
+    capture();
+    return pipeline_.end(nextTimeMs_);
 }
 
 } // namespace render

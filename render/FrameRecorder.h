@@ -6,12 +6,17 @@
 // Frame times are kept here, in one place: a frame is shown when the one before it has been
 // shown for its delay. The engine runs without waiting, so the times are what a viewer would
 // see, not what the rendering took.
+//
+// The screen is read only for the frames the sink shows, into the ring of a FramePipeline:
+// the sink works on its own thread while the engine draws on.
 #pragma once
 
 #include "engine/Pacing.h"
 #include "render/FrameCapture.h"
+#include "render/FramePipeline.h"
 #include "render/FrameSink.h"
 #include "render/ProgressBar.h"
+#include "render/StepTiming.h"
 
 #include <functional>
 #include <string>
@@ -20,21 +25,23 @@ namespace render {
 
 class FrameRecorder : private engine::FrameObserver {
 public:
-    FrameRecorder(HDC screenDc, FrameCapture& capture, FrameSink& sink, ProgressBar& progress);
+    FrameRecorder(FrameCapture& capture, FrameSink& sink, ProgressBar& progress);
     ~FrameRecorder() override;
     FrameRecorder(const FrameRecorder&) = delete;
     FrameRecorder& operator=(const FrameRecorder&) = delete;
 
+    // The frame buffers for the capture's size; false when there is no memory for them.
+    bool open();
     // Frame 0: the screen as it is now.
     bool begin();
-    // Runs `play` (which draws one transition of `effect`) with every frame step recorded,
-    // then records the screen at its end, held for `holdMs`.
-    bool record(int effect, int holdMs, const std::function<void()>& play);
+    // Runs `play` (which draws one transition of `effect`) with every frame step recorded
+    // and timed by `timing`, then records the screen at its end, held for `holdMs`.
+    bool record(int effect, int holdMs, const std::function<void()>& play, StepTiming timing = {});
     // Hands the screen at the end to the sink, which puts the output in place.
     bool end();
 
-    bool failed() const { return !error_.empty(); }
-    const std::string& error() const { return error_; }
+    bool failed() const { return !error_.empty() || pipeline_.failed(); }
+    std::string error() const { return error_.empty() ? pipeline_.error() : error_; }
     long frames() const { return nextIndex_ - 1; }
     long timeMs() const { return nextTimeMs_; }
 
@@ -42,11 +49,15 @@ private:
     void onFrame(HDC hdcTarget, int nDelay) override;
     void emit(int delayMs);
     bool fail(const std::string& message);
+    // Reads the screen into the ring's next buffer.
+    void capture();
+    bool sameAsLast();
 
-    HDC screenDc_;
     FrameCapture& capture_;
     FrameSink& sink_;
     ProgressBar& progress_;
+    FramePipeline pipeline_;
+    StepTiming timing_;
     int effect_ = 0;
     long nextIndex_ = 1;
     long nextTimeMs_ = 0;

@@ -32,6 +32,8 @@ public:
     // Whether a frame with this place appears in the output at all. One that does not is
     // neither read from the screen nor handed to frame(): an animation at a fixed frame rate
     // shows only the frames its sampling instants fall on, however many steps an effect has.
+    // Asked on the drawing thread while the other calls run on the sink's own thread
+    // (FramePipeline), so it reads nothing that they change.
     virtual bool shows(const FrameStep&) const { return true; }
     virtual bool frame(const FrameImage& image, const FrameStep& step) = 0;
     // `screen` is the screen at the end, `totalMs` the time the last frame ends.

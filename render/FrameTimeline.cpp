@@ -13,10 +13,10 @@ long FrameTimeline::advance(long startMs)
     return count;
 }
 
-long FrameTimeline::finish(long endMs)
+long FrameTimeline::finish(long endMs, bool shownBefore)
 {
     const long covering = (endMs * fps_ + 999) / 1000;
-    const long count = std::max(1L, covering - emitted_);
+    const long count = std::max(shownBefore ? 0L : 1L, covering - emitted_);
     emitted_ += count;
     return count;
 }

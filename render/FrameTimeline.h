@@ -24,8 +24,9 @@ public:
     {
         return (startMs + durationMs) * fps_ / 1000 > startMs * fps_ / 1000;
     }
-    // The last input frame ends at `endMs`: how many output frames it fills (at least one).
-    long finish(long endMs);
+    // The last input frame ends at `endMs`: how many output frames it fills (at least one,
+    // counting those it filled before when `shownBefore`).
+    long finish(long endMs, bool shownBefore = false);
 
     int fps() const { return fps_; }
     long outputFrames() const { return emitted_; }

@@ -6,14 +6,14 @@
 
 namespace render {
 
-std::unique_ptr<FrameSink> makeSink(const RenderOptions& options)
+std::unique_ptr<FrameSink> makeSink(const RenderOptions& options, const RenderPass& pass)
 {
     switch (options.outputKind) {
     case OutputKind::Folder: return std::make_unique<FolderSink>(options.out, options.writePngs);
     case OutputKind::Png: return std::make_unique<FinalPngSink>(options.out);
     case OutputKind::Gif:
     case OutputKind::Mp4:
-    case OutputKind::Webm: return std::make_unique<VideoSink>(options.out, options.outputKind, options.fps);
+    case OutputKind::Webm: return std::make_unique<VideoSink>(options, pass);
     }
     return nullptr;
 }

@@ -1,65 +1,56 @@
 #include "render/PngEncoder.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace render {
 
 namespace {
 
-struct Output {
-    std::vector<std::uint8_t>* buffer;
-    bool outOfMemory = false;
-};
+constexpr int kCompressionLevel = 1;
+constexpr std::uint8_t kFilterUp = 2;
+// An IDAT chunk's length is a 31-bit number; a stream longer than this goes into several.
+constexpr std::size_t kMaxChunk = std::size_t(1) << 30;
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length)
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
-    auto* out = static_cast<Output*>(png_get_io_ptr(png));
-    try {
-        out->buffer->insert(out->buffer->end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        out->outOfMemory = true;
-    }
-    // png_error does not return: it jumps back to encodeInto's setjmp, outside this handler.
-    if (out->outOfMemory)
-        png_error(png, "out of memory");
+    const std::uint8_t bytes[4] = {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+    out.insert(out.end(), bytes, bytes + 4);
 }
 
-void noFlush(png_structp) {}
-
-// The libpng part, free of C++ objects with destructors, since libpng reports errors by
-// longjmp.
-bool encodeInto(const FrameImage& image, Output& out)
+// Length, type, data and the CRC of type and data.
+void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<const std::uint8_t> data)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
+    putU32(out, std::uint32_t(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putU32(out, libdeflate_crc32(0, out.data() + typeAt, out.size() - typeAt));
+}
+
+// Row y as the filter byte and the differences of its red, green and blue bytes from those
+// of the row above (row 0 has none above: its bytes as they are).
+void filterRow(const FrameImage& image, int y, std::uint8_t* out)
+{
+    *out++ = kFilterUp;
+    const std::uint8_t* p = image.row(y);
+    if (y == 0) {
+        for (int x = 0; x < image.width; ++x, p += 4, out += 3) {
+            out[0] = p[2];
+            out[1] = p[1];
+            out[2] = p[0];
+        }
+        return;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
+    const std::uint8_t* above = image.row(y - 1);
+    for (int x = 0; x < image.width; ++x, p += 4, above += 4, out += 3) {
+        out[0] = std::uint8_t(p[2] - above[2]);
+        out[1] = std::uint8_t(p[1] - above[1]);
+        out[2] = std::uint8_t(p[0] - above[0]);
     }
-    png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
-        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Frames come by the hundred: fast compression matters more than the last few bytes.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    // The rows are blue, green, red, 0: libpng swaps to RGB and drops the fourth byte.
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.row(y));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 struct FileCloser {
@@ -68,11 +59,47 @@ struct FileCloser {
 
 } // namespace
 
+PngEncoder::~PngEncoder()
+{
+    if (compressor_)
+        libdeflate_free_compressor(compressor_);
+}
+
 bool PngEncoder::encode(const FrameImage& image)
 {
-    buffer_.clear();
-    Output out{&buffer_};
-    return encodeInto(image, out);
+    if (!compressor_)
+        compressor_ = libdeflate_alloc_compressor(kCompressionLevel);
+    if (!compressor_)
+        return false;
+    const std::size_t rowBytes = std::size_t(image.width) * 3 + 1;
+    try {
+        rows_.resize(rowBytes * std::size_t(image.height));
+        for (int y = 0; y < image.height; ++y)
+            filterRow(image, y, rows_.data() + rowBytes * std::size_t(y));
+        compressed_.resize(libdeflate_zlib_compress_bound(compressor_, rows_.size()));
+        const std::size_t packed =
+            libdeflate_zlib_compress(compressor_, rows_.data(), rows_.size(), compressed_.data(), compressed_.size());
+        if (packed == 0)
+            return false;
+
+        file_.clear();
+        file_.reserve(packed + 128);
+        static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        file_.insert(file_.end(), kSignature, kSignature + 8);
+        std::vector<std::uint8_t> header;
+        header.reserve(13);
+        putU32(header, std::uint32_t(image.width));
+        putU32(header, std::uint32_t(image.height));
+        // 8 bits a sample, RGB, deflate, adaptive filtering, no interlacing.
+        header.insert(header.end(), {8, 2, 0, 0, 0});
+        putChunk(file_, "IHDR", header);
+        for (std::size_t at = 0; at < packed; at += kMaxChunk)
+            putChunk(file_, "IDAT", std::span<const std::uint8_t>(compressed_).subspan(at, std::min(kMaxChunk, packed - at)));
+        putChunk(file_, "IEND", {});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 bool PngEncoder::writeFile(const FrameImage& image, const std::filesystem::path& path)
@@ -82,7 +109,7 @@ bool PngEncoder::writeFile(const FrameImage& image, const std::filesystem::path&
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file)
         return false;
-    const bool written = std::fwrite(buffer_.data(), 1, buffer_.size(), file.get()) == buffer_.size();
+    const bool written = std::fwrite(file_.data(), 1, file_.size(), file.get()) == file_.size();
     return std::fclose(file.release()) == 0 && written;
 }
 

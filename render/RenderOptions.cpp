@@ -3,6 +3,7 @@
 #include "images/FileExtension.h"
 
 #include "platform/gdi/Gdi.h"
+#include "render/EffectChoice.h"
 #include "render/EffectNames.h"
 
 #include <algorithm>
@@ -45,6 +46,26 @@ std::optional<std::vector<int>> parseList(std::string_view s, std::size_t count,
     if (values.size() != count)
         return std::nullopt;
     return values;
+}
+
+// "S", "S.F", "S.FF" or "S.FFF" seconds as milliseconds within [lowMs, highMs].
+std::optional<int> parseSeconds(std::string_view s, int lowMs, int highMs)
+{
+    const auto dot = s.find('.');
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+    if (dot != std::string_view::npos && (fraction.empty() || fraction.size() > 3))
+        return std::nullopt;
+    const auto whole = parseInt(s.substr(0, dot), 0, highMs / 1000);
+    int ms = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char c = i < fraction.size() ? fraction[i] : '0';
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        ms = ms * 10 + (c - '0');
+    }
+    if (!whole || *whole * 1000 + ms < lowMs || *whole * 1000 + ms > highMs)
+        return std::nullopt;
+    return *whole * 1000 + ms;
 }
 
 std::optional<COLORREF> parseColor(std::string_view s)
@@ -106,6 +127,16 @@ Setter intInto(int RenderOptions::*field, int low, int high)
     };
 }
 
+Setter secondsInto(int RenderOptions::*field, int lowMs)
+{
+    return [=](RenderOptions& o, std::string_view v) {
+        const auto ms = parseSeconds(v, lowMs, kMaxDurationMs);
+        if (ms)
+            o.*field = *ms;
+        return ms.has_value();
+    };
+}
+
 Setter textInto(std::string RenderOptions::*field)
 {
     return [=](RenderOptions& o, std::string_view v) {
@@ -125,11 +156,30 @@ const std::vector<ValueOption>& valueOptions()
              return c.has_value();
          }},
         {"--to", "a picture file", textInto(&RenderOptions::toPicture)},
-        {"--effect", "an effect number 0 to 107 or an effect's name", [](RenderOptions& o, std::string_view v) {
+        {"--effect", "an effect number 0 to 107, an effect's name or random", [](RenderOptions& o, std::string_view v) {
+             if (v == "random") {
+                 o.effectChoices = everyDrawnEffect();
+                 return true;
+             }
              const auto e = findEffect(v);
              if (e)
                  o.effect = *e;
              return e.has_value();
+         }},
+        {"--effects", "a list of effect numbers, ranges (40-47), names and families (wipes)",
+            [](RenderOptions& o, std::string_view v) {
+                auto list = parseEffectList(v);
+                if (list)
+                    o.effectChoices = std::move(*list);
+                return list.has_value();
+            }},
+        {"--seed", "a number from 0 to 4294967295", [](RenderOptions& o, std::string_view v) {
+             unsigned seed = 0;
+             const auto [at, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+             if (v.empty() || ec != std::errc() || at != v.data() + v.size())
+                 return false;
+             o.seed = seed;
+             return true;
          }},
         {"--grain", "a number from -32768 to 32767", intInto(&RenderOptions::grain, -32768, 32767)},
         {"--subgrain", "a number from -32768 to 32767", intInto(&RenderOptions::subGrain, -32768, 32767)},
@@ -166,9 +216,22 @@ const std::vector<ValueOption>& valueOptions()
              }
              return values.has_value();
          }},
-        {"--show", "a settings file", textInto(&RenderOptions::showFile)},
+        {"--show", "a settings file or a folder of pictures", textInto(&RenderOptions::showFile)},
         {"--out", "a folder, NAME.png, NAME.gif, NAME.mp4 or NAME.webm", textInto(&RenderOptions::out)},
         {"--fps", "frames per second from 1 to 120", intInto(&RenderOptions::fps, 1, kMaxFps)},
+        {"--duration", "seconds from 0.001 to 3600 (up to three decimals)", secondsInto(&RenderOptions::durationMs, 1)},
+        {"--hold", "seconds from 0 to 3600 (up to three decimals)", secondsInto(&RenderOptions::holdMs, 0)},
+        {"--crf", "a quality from 0 (best) to 63 (51 for h264)", intInto(&RenderOptions::crf, 0, 63)},
+        {"--codec", "h264, vp9 or av1", [](RenderOptions& o, std::string_view v) {
+             const std::pair<const char*, VideoCodec> codecs[] = {
+                 {"h264", VideoCodec::H264}, {"vp9", VideoCodec::Vp9}, {"av1", VideoCodec::Av1}};
+             for (const auto& [name, codec] : codecs)
+                 if (v == name)
+                     o.codec = codec;
+             return o.codec != VideoCodec::Default;
+         }},
+        {"--threads", "a number of encoder threads from 1 to 64", intInto(&RenderOptions::encoderThreads, 1, 64)},
+        {"--audio", "a sound file", textInto(&RenderOptions::audio)},
     };
     return options;
 }
@@ -183,18 +246,32 @@ std::string checkCombination(const RenderOptions& o, const std::vector<std::stri
         return "--no-png goes with a folder output only";
     if (was("--fps") && !o.isVideo())
         return "--fps goes with a .gif, .mp4 or .webm output only";
+    const bool movie = o.outputKind == OutputKind::Mp4 || o.outputKind == OutputKind::Webm;
+    for (std::string_view name : {"--crf", "--codec", "--threads", "--audio"})
+        if (was(name) && !movie)
+            return std::string(name) + " goes with a .mp4 or .webm output only";
+    if (o.outputKind == OutputKind::Webm && o.codec == VideoCodec::H264)
+        return "--codec h264 does not go into a .webm file (vp9 or av1 do)";
+    if (o.crf > 51 && (o.codec == VideoCodec::H264 || (o.codec == VideoCodec::Default && o.outputKind == OutputKind::Mp4)))
+        return "--crf of h264 goes from 0 to 51";
+    if (was("--seed") && !o.randomEffects())
+        return "--seed goes with --effect random or --effects only";
+    if (was("--effect") && was("--effects"))
+        return "--effect and --effects exclude each other";
     if (o.isShow()) {
-        for (std::string_view name : {"--from", "--from-color", "--to", "--effect", "--grain", "--subgrain", "--delay",
-                 "--transparent", "--at", "--path"})
+        for (std::string_view name : {"--from", "--from-color", "--to", "--grain", "--subgrain", "--delay",
+                 "--transparent", "--at", "--path", "--duration", "--hold"})
             if (was(name))
                 return std::string(name) + " does not go with --show: the settings file gives it";
+        if (was("--effect") && !o.randomEffects())
+            return "--effect does not go with --show: the settings file gives it (--effect random does)";
         return {};
     }
     if (o.toPicture.empty())
         return "--to (or --show) is missing";
     if (was("--from") && was("--from-color"))
         return "--from and --from-color exclude each other";
-    if (o.effect < 0)
+    if (o.effect < 0 && !o.randomEffects())
         return "--effect is missing";
     return {};
 }
@@ -270,24 +347,36 @@ ParsedOptions parseOptions(std::span<const std::string> args)
 const char* usageText()
 {
     return R"(Usage:
-  peltrano-render --to PICTURE [--from PICTURE | --from-color RRGGBB] --effect N|NAME
+  peltrano-render --to PICTURE [--from PICTURE | --from-color RRGGBB]
+                  --effect N|NAME|random | --effects LIST [--seed N]
                   [--grain N] [--subgrain N] [--delay MS] [--transparent RRGGBB]
+                  [--duration SECONDS] [--hold SECONDS]
                   [--size WxH] [--at X,Y] [--path BEZ0X,BEZ0Y,...,ENDWIDTH,ENDHEIGHT]
                   [--display truecolor|palette] --out OUTPUT [--fps N] [--no-png]
-  peltrano-render --show FILE.INI [--size WxH] [--display truecolor|palette] --out OUTPUT
-                  [--fps N] [--no-png]
+                  [--codec h264|vp9|av1] [--crf N] [--threads N] [--audio FILE]
+  peltrano-render --show FILE.INI|FOLDER [--effect random | --effects LIST [--seed N]]
+                  [--size WxH] [--display truecolor|palette] --out OUTPUT
+                  [--fps N] [--no-png] [--codec ...] [--crf N] [--threads N] [--audio FILE]
   peltrano-render --list-effects
 
 Plays a transition (or a whole slide show) through the transition engine without a window
 system and writes what the screen shows.
 
-  --to PICTURE         the picture the transition brings in (.BMP or .DIB)
+  --to PICTURE         the picture the transition brings in (.BMP, .DIB, .JPG, .PNG,
+                       .WEBP: a photo is taken by its contents, turned by its EXIF tag)
   --from PICTURE       the picture on the screen before, at its top-left corner
   --from-color RRGGBB  the colour of the screen before (default 000000)
-  --effect N|NAME      effect number 0..107 or its name ("Top to Bottom")
+  --effect N|NAME      effect number 0..107 or its name ("Top to Bottom"); random: any
+                       effect that has a routine, chosen anew for every slide of a show
+  --effects LIST       a random effect from a list of numbers, ranges, names and families
+                       separated by commas ("1-8,dissolves,Stretch Open")
+  --seed N             the same seed chooses the same effects (default: a new choice)
   --grain, --subgrain, --delay
                        the effect's settings; -1 (the default) takes the effect's own
   --transparent RRGGBB the picture's colour through which the old screen shows
+  --duration SECONDS   the transition's steps together last this long (0.001..3600);
+                       the steps stay the same, only their delays are scaled
+  --hold SECONDS       the final screen stays this long after the transition
   --size WxH           the screen, 1..16384 each (default: what the pictures need;
                        for a show PELTRANO_SCREEN, else 1024x768)
   --at X,Y             where the picture's top-left corner goes (default 0,0)
@@ -295,12 +384,20 @@ system and writes what the screen shows.
   --display KIND       truecolor (32-bit) or palette (256 colours); default from
                        PELTRANO_DISPLAY, else truecolor
   --show FILE.INI      plays the slide list of a settings file once through
+  --show FOLDER        plays the folder's pictures once through, sorted by name, each
+                       fitted to the screen, with the effects in turn
   --out OUTPUT         a folder: 0000.png (the screen before), one PNG per frame step,
                        and frames.csv (index, delay ms, time ms, effect);
                        NAME.png: the final screen; NAME.gif, NAME.mp4, NAME.webm: an
                        animation timed by the steps' delays (needs ffmpeg)
   --fps N              frames per second of an animation, 1..120 (default 30)
   --no-png             with a folder: frames.csv only
+  --codec CODEC        h264 (MP4's default), vp9 (WebM's default) or av1
+  --crf N              the video's quality, 0 (best) to 63 (51 for h264); lower is
+                       bigger (defaults: h264 18, vp9 30, av1 35)
+  --threads N          threads ffmpeg's video encoder may use (default: its choice)
+  --audio FILE         a sound track, cut at the video's end (or padded with silence)
+                       and faded out over its last second
   --list-effects       every effect's number and name, and which ones have no routine yet
                        (those are drawn as effect 0, one copy of the picture)
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace render {
 
@@ -19,6 +20,8 @@ constexpr int kMaxScreenSide = 16384;
 constexpr int kMaxFps = 120;
 
 enum class OutputKind { Folder, Png, Gif, Mp4, Webm };
+enum class VideoCodec { Default, H264, Vp9, Av1 }; // Default: H.264 in MP4, VP9 in WebM
+constexpr int kMaxDurationMs = 3600 * 1000;
 
 // The twelve numbers of a slide's Bezier settings, in the order the settings file writes
 // them: the four curve points (x, y), then the start and the end size.
@@ -53,12 +56,26 @@ struct RenderOptions {
     OutputKind outputKind = OutputKind::Folder;
     bool writePngs = true; // folder output: false writes frames.csv alone
     int fps = 30;
+    int durationMs = -1;   // --duration: the transition's steps last this long; -1: their own delays
+    int holdMs = 0;        // --hold: the screen at the end of a transition stays this long
+
+    // Videos.
+    VideoCodec codec = VideoCodec::Default;
+    int crf = -1;          // -1: the codec's default quality
+    int encoderThreads = 0; // 0: ffmpeg's choice
+    std::string audio;     // a sound file laid under the video, cut or faded to its length
+
+    // Effects chosen at random, one per transition, from `effectChoices` (--effect random,
+    // --effects LIST), repeatably for one `seed`.
+    std::vector<int> effectChoices;
+    std::optional<unsigned> seed;
 
     bool help = false;
     bool listEffects = false;
 
     bool isShow() const { return !showFile.empty(); }
     bool isVideo() const { return outputKind == OutputKind::Gif || outputKind == OutputKind::Mp4 || outputKind == OutputKind::Webm; }
+    bool randomEffects() const { return !effectChoices.empty(); }
 };
 
 // The options, or the one-line reason why the command line is not usable. --help wins over

@@ -19,7 +19,7 @@ ScreenSize programClientArea()
 RenderSession::RenderSession(std::ostream& err, bool progressBar) : progress_(err, progressBar) {}
 
 std::unique_ptr<RenderSession> RenderSession::open(const RenderOptions& options, ScreenSize size, RenderIo& io,
-    RenderResult& result)
+    RenderResult& result, const RenderPass& pass)
 {
     plt::gdi::DisplayConfig config = plt::gdi::DisplayConfig::fromEnvironment();
     if (options.display)
@@ -29,14 +29,17 @@ std::unique_ptr<RenderSession> RenderSession::open(const RenderOptions& options,
 
     std::unique_ptr<RenderSession> session(new RenderSession(io.err, io.progressBar && (options.isShow() || options.isVideo())));
     session->screen_ = RenderScreen::open(config);
-    if (!session->screen_ || !session->capture_.open(session->dc(), size.width, size.height)) {
+    if (!io.sink)
+        session->sink_ = makeSink(options, pass);
+    FrameSink& sink = io.sink ? *io.sink : *session->sink_;
+    if (session->screen_ && session->capture_.open(session->dc(), size.width, size.height))
+        session->recorder_ = std::make_unique<FrameRecorder>(session->capture_, sink, session->progress_);
+    if (!session->recorder_ || !session->recorder_->open()) {
         result = failure(kExitNoOutput, "out of memory for a " + std::to_string(size.width) + "x" + std::to_string(size.height) + " screen");
         return nullptr;
     }
     // The delays are recorded, not waited for.
     engine::SetPacingMode(engine::PACING_NONE, session->window());
-    session->sink_ = makeSink(options);
-    session->recorder_ = std::make_unique<FrameRecorder>(session->dc(), session->capture_, *session->sink_, session->progress_);
     return session;
 }
 

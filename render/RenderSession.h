@@ -7,6 +7,7 @@
 #include "render/FrameCapture.h"
 #include "render/FrameRecorder.h"
 #include "render/FrameSink.h"
+#include "render/Outputs.h"
 #include "render/ProgressBar.h"
 #include "render/RenderOptions.h"
 #include "render/RenderResult.h"
@@ -22,6 +23,9 @@ struct RenderIo {
     std::ostream& out;
     std::ostream& err;
     bool progressBar = false; // err is a terminal
+    // A sink of the caller's that takes the frames in place of the one --out names (a program
+    // that renders into memory); the caller keeps it alive until the rendering returns.
+    FrameSink* sink = nullptr;
 };
 
 // The client area of the demo program's main window on the screen the environment chooses
@@ -33,7 +37,7 @@ class RenderSession {
 public:
     // The session for a screen of `size`, or nullptr with `result` telling why.
     static std::unique_ptr<RenderSession> open(const RenderOptions& options, ScreenSize size, RenderIo& io,
-        RenderResult& result);
+        RenderResult& result, const RenderPass& pass = {});
     ~RenderSession();
     RenderSession(const RenderSession&) = delete;
     RenderSession& operator=(const RenderSession&) = delete;

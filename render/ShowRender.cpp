@@ -1,14 +1,17 @@
 #include "render/ShowRender.h"
 
+#include "demo/FolderShow.h"
 #include "demo/MainWindow.h"
 #include "demo/SlideList.h"
 #include "demo/SlideShow.h"
 #include "engine/TransStatus.h"
 #include "images/DibFile.h"
+#include "render/EffectChoice.h"
 #include "render/MessageBoxLog.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace render {
 
@@ -21,6 +24,7 @@ public:
     {
         demo::FreeSlidePictures();
         demo::DeleteFilePalette();
+        demo::EndFolderShow();
         demo::nLastSlide = -1;
         demo::nCurSlide = -1;
     }
@@ -28,11 +32,11 @@ public:
 
 } // namespace
 
-RenderResult renderShow(const RenderOptions& o, RenderIo& io)
+RenderResult renderShow(const RenderOptions& o, RenderIo& io, const RenderPass& pass)
 {
     const ScreenSize size = o.size.value_or(programClientArea());
     RenderResult result;
-    auto session = RenderSession::open(o, size, io, result);
+    auto session = RenderSession::open(o, size, io, result, pass);
     if (!session)
         return result;
 
@@ -46,18 +50,32 @@ RenderResult renderShow(const RenderOptions& o, RenderIo& io)
 
     MessageBoxLog messages;
     SlideListLease lease;
-    demo::LoadSlideList(session->window());
-    if (demo::nLastSlide < 0) {
-        const auto texts = messages.take();
-        return failure(kExitBadArguments, texts.empty() ? "'" + o.showFile + "' lists no slides" : texts.back());
+    if (std::filesystem::is_directory(o.showFile, ec)) {
+        // A folder: its pictures, fitted to the screen, with the effects in turn.
+        demo::PictureListing listing = demo::ListPictures(std::vector<std::string>{o.showFile});
+        if (!listing.error.empty())
+            return failure(kExitBadArguments, listing.error);
+        demo::BeginFolderShow(std::move(listing.files), demo::EffectOrder::InTurn);
+    } else {
+        demo::LoadSlideList(session->window());
+        if (demo::nLastSlide < 0) {
+            const auto texts = messages.take();
+            return failure(kExitBadArguments, texts.empty() ? "'" + o.showFile + "' lists no slides" : texts.back());
+        }
     }
-    session->progress().setSlides(demo::nLastSlide + 1);
+    const int slides = demo::ShowLength();
+    session->progress().setSlides(slides);
     if (!session->recorder().begin())
         return session->recorderFailure();
 
-    for (int slide = 0; slide <= demo::nLastSlide; ++slide) {
-        demo::nCurSlide = slide;
-        const demo::SLIDEINFO& s = demo::SlideList[std::size_t(slide)];
+    std::optional<EffectPicker> picker;
+    if (o.randomEffects())
+        picker.emplace(o.effectChoices, o.seed.value_or(0));
+    for (int slide = 0; slide < slides; ++slide) {
+        demo::SelectShowSlide(slide);
+        demo::SLIDEINFO& s = demo::SlideList[std::size_t(demo::nCurSlide)];
+        if (picker)
+            s.nEffect = std::int16_t(picker->next()); // the slide list is read anew by every run
         session->recorder().record(s.nEffect, std::max<int>(s.nTimeInterval, 0), [&] {
             demo::SetSlideTitle(session->window());
             demo::ShowSlide(session->window(), session->dc(), 0, 0);

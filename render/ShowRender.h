@@ -9,6 +9,6 @@
 
 namespace render {
 
-RenderResult renderShow(const RenderOptions& options, RenderIo& io);
+RenderResult renderShow(const RenderOptions& options, RenderIo& io, const RenderPass& pass = {});
 
 } // namespace render

@@ -11,9 +11,11 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Backend.h"
 #include "platform/user/User.h"
+#include "render/EffectChoice.h"
 #include "render/MessageBoxLog.h"
 #include "render/MotionPath.h"
 #include "render/Picture.h"
+#include "render/StepTiming.h"
 
 #include <algorithm>
 #include <functional>
@@ -68,17 +70,21 @@ RenderResult screenSize(const RenderOptions& o, const Picture& from, const Pictu
 // From this many picture files on, a folder output warns before it writes them.
 constexpr long kManyFrameFiles = 1000;
 
-// The frame steps of one run of `play`, drawn and not recorded.
-long countSteps(const std::function<void()>& play)
+// The frame steps of one run of `play` and their delays, drawn and not recorded.
+StepCount countSteps(const std::function<void()>& play)
 {
     struct StepCounter : engine::FrameObserver {
-        long steps = 0;
-        void onFrame(HDC, int) override { ++steps; }
+        StepCount counted;
+        void onFrame(HDC, int nDelay) override
+        {
+            ++counted.steps;
+            counted.delayMs += std::max(nDelay, 0);
+        }
     } counter;
     engine::SetFrameObserver(&counter);
     play();
     engine::SetFrameObserver(nullptr);
-    return counter.steps;
+    return counter.counted;
 }
 
 void paintScreenBefore(RenderSession& session, const RenderOptions& o, const Picture& from, ScreenSize size)
@@ -94,7 +100,7 @@ void paintScreenBefore(RenderSession& session, const RenderOptions& o, const Pic
 
 } // namespace
 
-RenderResult renderTransition(const RenderOptions& o, RenderIo& io)
+RenderResult renderTransition(const RenderOptions& o, RenderIo& io, const RenderPass& pass)
 {
     // The readers' messages are recorded, not shown.
     plt::user::useHeadlessBackend();
@@ -112,7 +118,7 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io)
         return r;
 
     RenderResult result;
-    auto session = RenderSession::open(o, size, io, result);
+    auto session = RenderSession::open(o, size, io, result, pass);
     if (!session)
         return result;
     std::optional<MotionPath> motion;
@@ -128,29 +134,34 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io)
     MessageBoxLog messages;
     int loadError = 0;
     WORD drawn = 0;
+    const int effect = o.randomEffects() ? EffectPicker(o.effectChoices, o.seed.value_or(0)).next() : o.effect;
     const auto play = [&] {
         const HGLOBAL hMotion = motion ? motion->block() : 0;
         if (metafile) {
             loadError = demo::ShowMetafile(o.toPicture.c_str(), session->dc(), o.x, o.y, size.width, size.height,
-                o.effect, o.grain, o.subGrain, o.delay, 0, o.transparent.has_value(), o.transparent.value_or(0), hMotion);
+                effect, o.grain, o.subGrain, o.delay, 0, o.transparent.has_value(), o.transparent.value_or(0), hMotion);
             drawn = loadError == 0;
             return;
         }
         const HPALETTE palette = images::MakeDibBlockPalette(to.dib());
         if (palette)
             drawn = show::DrawDibWithTransition(session->dc(), o.x, o.y, SRCCOPY, palette, hMotion, to.dib(),
-                o.effect, o.grain, o.subGrain, o.delay, o.transparent.has_value(), o.transparent.value_or(0));
+                effect, o.grain, o.subGrain, o.delay, o.transparent.has_value(), o.transparent.value_or(0));
     };
-    if (o.outputKind == OutputKind::Folder && o.writePngs) {
+    const bool manyFiles = o.outputKind == OutputKind::Folder && o.writePngs;
+    StepTiming timing;
+    if (manyFiles || o.durationMs >= 0) {
         // A picture per step: an effect can have a hundred thousand steps, so the count is
-        // told before the files are written.
-        const long steps = countSteps(play);
-        if (steps >= kManyFrameFiles)
-            io.err << "peltrano-render: warning: writing about " << steps + 2 << " picture files into '" << o.out
-                   << "'\n";
+        // told before the files are written. A duration is shared out by the steps' delays.
+        const StepCount counted = countSteps(play);
+        if (manyFiles && counted.steps >= kManyFrameFiles)
+            io.err << "peltrano-render: warning: writing about " << counted.steps + 2 << " picture files into '"
+                   << o.out << "'\n";
+        if (o.durationMs >= 0)
+            timing = StepTiming(counted, o.durationMs);
         paintScreenBefore(*session, o, from, size);
     }
-    session->recorder().record(o.effect, 0, play);
+    session->recorder().record(effect, o.holdMs, play, timing);
     if (session->recorder().failed())
         return session->recorderFailure();
     if (loadError != 0 && loadError != images::IMGERR_NOMEMORY) {

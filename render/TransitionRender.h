@@ -9,6 +9,6 @@
 
 namespace render {
 
-RenderResult renderTransition(const RenderOptions& options, RenderIo& io);
+RenderResult renderTransition(const RenderOptions& options, RenderIo& io, const RenderPass& pass = {});
 
 } // namespace render

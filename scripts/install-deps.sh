@@ -8,7 +8,10 @@ packages=(
   libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-urw-base35
   qt6-base-dev libgl-dev
-  libpng-dev ffmpeg
+  libpng-dev libdeflate-dev ffmpeg
+  libgif-dev
+  libjpeg62-turbo-dev libwebp-dev
+  desktop-file-utils
 )
 
 missing=()

@@ -32,9 +32,10 @@ GdiState::GdiState(const DisplayConfig& config) : display(config)
     stock[DKGRAY_BRUSH] = addStock(brushes, Brush::solid(RGB(64, 64, 64)));
     stock[BLACK_BRUSH] = addStock(brushes, Brush::solid(RGB(0, 0, 0)));
     stock[NULL_BRUSH] = addStock(brushes, Brush::null());
-    stock[WHITE_PEN] = addStock(pens, std::make_unique<Pen>(LOGPEN{PS_SOLID, {1, 0}, RGB(255, 255, 255)}));
-    stock[BLACK_PEN] = addStock(pens, std::make_unique<Pen>(LOGPEN{PS_SOLID, {1, 0}, RGB(0, 0, 0)}));
-    stock[NULL_PEN] = addStock(pens, std::make_unique<Pen>(LOGPEN{PS_NULL, {1, 0}, RGB(0, 0, 0)}));
+    // The stock pens are one pixel wide whatever the mapping (width 0).
+    stock[WHITE_PEN] = addStock(pens, std::make_unique<Pen>(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)}));
+    stock[BLACK_PEN] = addStock(pens, std::make_unique<Pen>(LOGPEN{PS_SOLID, {0, 0}, RGB(0, 0, 0)}));
+    stock[NULL_PEN] = addStock(pens, std::make_unique<Pen>(LOGPEN{PS_NULL, {0, 0}, RGB(0, 0, 0)}));
 
     auto stockFont = [](int height, int weight, BYTE pitchAndFamily, const char* face) {
         LOGFONT lf{};

@@ -13,6 +13,7 @@
 #include "platform/kernel/Format.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 // ---- global and local memory -----------------------------------------------------------
@@ -159,6 +160,34 @@ FARPROC GetProcAddress(HINSTANCE module, const char* procName);
 // the characters copied. A path that does not fit in size - 1 characters is not cut into
 // the name of some other file: the result is then 0 and `out` an empty string.
 int GetModuleFileName(HINSTANCE module, char* out, int size);
+
+// ---- global atoms ----------------------------------------------------------------------
+// Strings of 1 to 255 characters named by 16-bit atoms, shared by all the user's programs
+// (GlobalAtoms.h): an atom one program adds names the same string in every other. Names
+// compare without regard to case. "#123" and MAKEINTATOM(123) are the integer atom 123
+// (1 ... 0xBFFF), which is never stored.
+inline const char* MAKEINTATOM(WORD value)
+{
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(value));
+}
+// The atom with one more reference (added when missing); 0 for an empty or too long name or
+// a full table.
+ATOM GlobalAddAtom(const char* name);
+// The atom, or 0 when the name has none.
+ATOM GlobalFindAtom(const char* name);
+// Takes one reference away: 0 on success, the atom itself when it names nothing.
+ATOM GlobalDeleteAtom(ATOM atom);
+// The atom's name (at most size - 1 characters and a NUL); the characters copied, 0 when the
+// atom names nothing.
+UINT GlobalGetAtomName(ATOM atom, char* buffer, int size);
+
+// ---- starting programs -----------------------------------------------------------------
+// Starts the program named by the first word of cmdLine with the other words as arguments
+// (ProgramStart.h: how the name is looked up, how the program runs); nCmdShow is the show
+// command it gets. A number of 32 or more on success (made from the new process's id);
+// otherwise 0 (out of memory), 2 (file not found), 3 (path not found), 5 (access denied) or
+// 11 (not a program that can run).
+UINT WinExec(const char* cmdLine, UINT nCmdShow);
 
 // ---- wsprintf --------------------------------------------------------------------------
 // The platform's calls with a type-checked argument list: every argument is captured with

@@ -87,7 +87,9 @@ std::vector<std::pair<std::size_t, std::size_t>> ProfileFile::bodies(std::string
 {
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != LineKind::Section || !equalsIgnoreCase(lines_[i].name, section))
+        // The file's names are read without the blanks around them, so a name asked for is
+        // taken so too: "[Rain drops ]" is the section "Rain drops ".
+        if (lines_[i].kind != LineKind::Section || !equalsIgnoreCase(lines_[i].name, trim(section)))
             continue;
         std::size_t end = i + 1;
         while (end < lines_.size() && lines_[end].kind != LineKind::Section)
@@ -103,7 +105,7 @@ std::optional<std::string> ProfileFile::value(std::string_view section, std::str
     for (const auto& [begin, end] : bodies(section)) {
         for (std::size_t i = begin; i < end; ++i) {
             const Line& line = lines_[i];
-            if (line.kind == LineKind::Entry && equalsIgnoreCase(line.name, key)) {
+            if (line.kind == LineKind::Entry && equalsIgnoreCase(line.name, trim(key))) {
                 const std::string_view raw = line.raw;
                 return std::string(unquote(trim(raw.substr(raw.find('=') + 1))));
             }
@@ -138,7 +140,7 @@ void ProfileFile::setValue(std::string_view section, std::string_view key, std::
     for (const auto& [begin, end] : ranges) {
         for (std::size_t i = begin; i < end; ++i) {
             Line& line = lines_[i];
-            if (line.kind == LineKind::Entry && equalsIgnoreCase(line.name, key)) {
+            if (line.kind == LineKind::Entry && equalsIgnoreCase(line.name, trim(key))) {
                 line.raw = line.name + "=" + std::string(value);
                 return;
             }
@@ -169,7 +171,7 @@ void ProfileFile::removeKey(std::string_view section, std::string_view key)
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
         for (std::size_t i = range->second; i-- > range->first;) {
             const Line& line = lines_[i];
-            if (line.kind == LineKind::Entry && equalsIgnoreCase(line.name, key))
+            if (line.kind == LineKind::Entry && equalsIgnoreCase(line.name, trim(key)))
                 lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

@@ -5,8 +5,10 @@
 // A line is, after the blanks around it: empty; a comment (';' first); a section header
 // ('[' first, the name running to ']' or the end of the line); or an entry (key '=' value).
 // Any other line is kept and means nothing; so are entries before the first header.
-// Names compare case-insensitively. Sections of the same name act as one section: reads take
-// the first entry of a key across them, edits change that entry, deletions remove them all.
+// Names compare case-insensitively and without the blanks around them (a name asked for
+// with a trailing blank finds the header written with it). Sections of the same name act as
+// one section: reads take the first entry of a key across them, edits change that entry,
+// deletions remove them all.
 #pragma once
 
 #include <optional>

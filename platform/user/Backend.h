@@ -6,6 +6,7 @@
 // Every call is made on the GUI thread except wake(), which any thread may call.
 #pragma once
 
+#include "platform/user/DialogUnits.h"
 #include "platform/user/User.h"
 
 #include <memory>
@@ -45,6 +46,17 @@ public:
     virtual void activate(HWND hwnd) = 0;
     // A control's ControlState (or its style) changed.
     virtual void controlChanged(HWND hwnd) = 0;
+    // The window's progress (Window::progress) changed; a backend without progress bars
+    // leaves the window's own drawing to show it.
+    virtual void progressChanged(HWND) {}
+    // The top-level window went full screen or back (Window::fullScreen); the core has set its
+    // style, menu and place already. A window system with its own full-screen mode uses it
+    // and reports the client size it gives.
+    virtual void fullScreenChanged(HWND) {}
+    // The dialog units a template's controls are laid out in: those of the font the backend
+    // shows the dialog's text in, so that the text fits its controls. Without fonts of its own
+    // a backend keeps the template's font metrics.
+    virtual DialogBaseUnits dialogBaseUnits(const DialogTemplate& t) { return baseUnitsOf(t); }
     // The rectangle (client coordinates) of the window's framebuffer changed.
     virtual void present(HWND hwnd, const RECT& rect) = 0;
     // Every window's framebuffer is to be shown again (the system palette changed).

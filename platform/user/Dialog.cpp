@@ -65,7 +65,7 @@ HWND createDialogCore(HINSTANCE instance, const DialogTemplate& t, HWND owner, D
     UserState& s = userState();
     if (owner != 0 && !s.window(owner))
         return 0;
-    const DialogBaseUnits base = baseUnitsOf(t);
+    const DialogBaseUnits base = backend().dialogBaseUnits(t);
     DialogData data;
     data.modal = modal;
     data.baseX = base.x;

@@ -1,6 +1,8 @@
 // The message pump: posting, sending, getting, peeking, translating and dispatching, and
 // the window procedure's default handling.
+#include "platform/kernel/ProgramStart.h"
 #include "platform/user/Backend.h"
+#include "platform/user/DdeLink.h"
 #include "platform/user/Internal.h"
 #include "platform/user/NativeEvents.h"
 #include "platform/user/PointerTokens.h"
@@ -48,7 +50,7 @@ std::vector<HWND> topLevelWindows()
 {
     std::vector<HWND> list;
     userState().windows.forEach([&](std::uint16_t hwnd, const Window& w) {
-        if (!w.isChild())
+        if (!w.isChild() && !w.remote)
             list.push_back(hwnd);
     });
     return list;
@@ -81,8 +83,10 @@ PumpResult pumpMessage(MSG& out, const MessageFilter& filter, bool remove, bool 
     UserState& s = userState();
     MessageQueue& queue = messageQueue();
     const auto alive = [&s](HWND h) { return s.window(h) != nullptr; };
+    plt::kernel::announceProgramStarted();
     for (;;) {
         backend().processEvents();
+        deliverDdeIncoming();
         if (std::optional<MSG> m = queue.take(filter, remove, alive)) {
             out = *m;
             return PumpResult::Message;
@@ -152,6 +156,10 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     // Off the GUI thread the window table is not ours to read: the message is checked when
     // it is taken from the queue.
     if (isGuiThread()) {
+        if (isDdeMessage(message))
+            joinDde();
+        if (isRemoteWindow(hwnd))
+            return postToRemote(hwnd, message, wParam, lParam);
         if (hwnd == HWND_BROADCAST) {
             for (HWND top : topLevelWindows())
                 messageQueue().post(stamped(top, message, wParam, lParam));
@@ -175,11 +183,16 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!isGuiThread())
         return 0;
+    if (isDdeMessage(message))
+        joinDde();
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : topLevelWindows())
             sendMessageCore(top, message, wParam, lParam);
+        broadcastToOtherPrograms(message, wParam, lParam);
         return 0;
     }
+    if (isRemoteWindow(hwnd))
+        return sendToRemote(hwnd, message, wParam, lParam);
     return sendMessageCore(hwnd, message, wParam, lParam);
 }
 

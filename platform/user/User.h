@@ -235,6 +235,7 @@ constexpr WPARAM VK_DELETE = 0x2E;
 constexpr WPARAM VK_F1 = 0x70;
 constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_F10 = 0x79;
+constexpr WPARAM VK_F11 = 0x7A;
 constexpr WPARAM VK_F12 = 0x7B;
 
 // Keyboard message lParam: repeat count (bits 0-15), scan code (16-23), context (29: Alt
@@ -841,6 +842,19 @@ constexpr WORD CBN_EDITCHANGE = 5;
 constexpr WORD CBN_EDITUPDATE = 6;
 constexpr WORD CBN_DROPDOWN = 7;
 
+// ---- progress bars (this port's addition) -------------------------------------------------
+// Shows `done` of `total` on a child window with the window system's own progress bar where
+// it has one; the window's own drawing stays beneath it for a window system that has none.
+// FALSE for a bad window or a window that is not a child.
+BOOL SetWindowProgress(HWND hwnd, UINT done, UINT total);
+
+// ---- full screen (this port's addition) --------------------------------------------------
+// Shows a top-level window over the whole screen without its caption, border and menu bar
+// (full), or gives them back with its old place (not full). The client area's new size
+// arrives as for any resize (WM_SIZE). FALSE for a bad window or a child window.
+BOOL SetWindowFullScreen(HWND hwnd, BOOL full);
+BOOL IsWindowFullScreen(HWND hwnd);
+
 // ---- message boxes -----------------------------------------------------------------------
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
@@ -921,3 +935,6 @@ DWORD CommDlgExtendedError();
 
 // ---- help --------------------------------------------------------------------------------
 #include "platform/user/WinHelp.h"
+
+// ---- dynamic data exchange ---------------------------------------------------------------
+#include "platform/user/DdeMessages.h"

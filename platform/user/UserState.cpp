@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiState.h"
 #include "platform/user/Backend.h"
+#include "platform/user/DdeLink.h"
 #include "platform/user/Internal.h"
 
 #include <atomic>
@@ -42,6 +43,7 @@ UserState::UserState()
         i->image.pixels.assign(std::size_t(i->image.width) * std::size_t(i->image.height), IconImage::kTransparent);
         icon = icons.insert(std::move(i));
     }
+    joinDdeOnAtomUse();
 }
 
 UserState& userState()
@@ -57,6 +59,7 @@ UserState& userState()
 
 void resetUser()
 {
+    closeDde();
     std::unique_ptr<UserState>& state = instance();
     if (state) {
         UserState& s = *state;
@@ -64,7 +67,8 @@ void resetUser()
         std::vector<HWND> order;
         s.windows.forEach([&](std::uint16_t hwnd, const Window&) { order.push_back(hwnd); });
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            backend().destroyWindow(*it);
+            if (Window* w = s.window(*it); w && !w->remote)
+                backend().destroyWindow(*it);
             if (Window* w = s.window(*it))
                 releaseWindowDcs(*w);
         }
@@ -91,7 +95,7 @@ std::size_t liveUserObjects(ObjectKind kind)
 {
     UserState& s = userState();
     switch (kind) {
-    case ObjectKind::Window: return s.windows.live();
+    case ObjectKind::Window: return s.windows.live() - remoteWindowCount(); // stand-ins are not the program's
     case ObjectKind::Menu: return s.menus.live();
     case ObjectKind::Icon: return s.icons.live() - s.systemIcons.size();
     case ObjectKind::Cursor: return s.cursors.live() - s.systemCursors.size();

@@ -17,6 +17,7 @@
 #include "platform/user/User.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,28 @@ public:
     bool minimized = false;
     bool maximized = false;
     bool destroying = false;
+    // A stand-in for another program's window (DdeLink.h): messages to it go to that program.
+    bool remote = false;
 
     std::vector<HWND> children; // creation order: the tab and Z order
 
     std::unique_ptr<DialogData> dialog;
     std::unique_ptr<ControlState> control;
+
+    // Set by SetWindowProgress: what the window system's progress bar shows over the window.
+    struct Progress {
+        UINT done = 0;
+        UINT total = 0;
+    };
+    std::optional<Progress> progress;
+
+    // Set while the window is shown full screen (SetWindowFullScreen): what it goes back to.
+    struct Restore {
+        DWORD style = 0;
+        RECT rect{};
+        HMENU menu = 0;
+    };
+    std::optional<Restore> fullScreen;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     int clientWidth() const { return client.right - client.left; }

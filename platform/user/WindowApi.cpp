@@ -1,6 +1,8 @@
 // The window calls of the facade: making and destroying windows, the window tree, places and
 // coordinates, text, focus, activation and capture, enabling, and a window's words and longs.
 // Each checks its arguments, converts them and calls the core (WindowManager.cpp).
+#include "platform/user/Backend.h"
+#include "platform/user/DdeLink.h"
 #include "platform/user/Internal.h"
 
 #include <algorithm>
@@ -95,6 +97,8 @@ BOOL ShowWindow(HWND hwnd, int command)
 {
     if (!isGuiThread())
         return FALSE;
+    if (isRemoteWindow(hwnd))
+        return callRemoteWindow(hwnd, WindowCallKind::Show, WORD(command)).value_or(FALSE) ? TRUE : FALSE;
     return showWindowCore(hwnd, command) ? TRUE : FALSE;
 }
 
@@ -259,16 +263,32 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName)
     std::optional<std::string> title;
     if (windowName)
         title = windowName;
-    return findTopLevelWindow(classKey, title);
+    if (const HWND found = findTopLevelWindow(classKey, title))
+        return found;
+    return (classKey || title) ? findRemoteWindow(classKey, title) : HWND(0);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
+    if (isRemoteWindow(hwnd))
+        return callRemoteWindow(hwnd, WindowCallKind::Enable, enable != FALSE).value_or(FALSE) ? TRUE : FALSE;
     return enableWindowCore(hwnd, enable != FALSE) ? TRUE : FALSE;
+}
+
+BOOL SetWindowProgress(HWND hwnd, UINT done, UINT total)
+{
+    Window* w = userState().window(hwnd);
+    if (!w || !w->isChild())
+        return FALSE;
+    w->progress = Window::Progress{done, total};
+    backend().progressChanged(hwnd);
+    return TRUE;
 }
 
 BOOL IsWindowEnabled(HWND hwnd)
 {
+    if (isRemoteWindow(hwnd))
+        return callRemoteWindow(hwnd, WindowCallKind::IsEnabled, 0).value_or(FALSE) ? TRUE : FALSE;
     const Window* w = userState().window(hwnd);
     return w && w->enabled ? TRUE : FALSE;
 }

@@ -215,7 +215,7 @@ bool destroyWindow(HWND hwnd)
 {
     UserState& s = userState();
     Window* w = s.window(hwnd);
-    if (!w || w->destroying)
+    if (!w || w->destroying || w->remote) // another program's window is not ours to destroy
         return false;
     w->destroying = true;
 
@@ -503,7 +503,7 @@ HWND findTopLevelWindow(const std::optional<std::string>& classKey, const std::o
 {
     HWND found = 0;
     userState().windows.forEach([&](std::uint16_t hwnd, const Window& w) {
-        if (found || w.isChild() || w.destroying)
+        if (found || w.isChild() || w.destroying || w.remote)
             return;
         if (classKey && (!w.windowClass || w.windowClass->key != *classKey))
             return;

@@ -61,6 +61,71 @@ DialogTemplate continueBox()
     return d;
 }
 
+// The options dialog. The frames and the group box come first, so that the controls inside
+// them lie above them; the tab order is the order of the controls after them.
+DialogTemplate optionsBox()
+{
+    constexpr WORD kNoId = 0xFFFF;
+    constexpr WORD kLabelId = 116;
+    constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
+    constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+    constexpr DWORD kEdit = ES_LEFT | WS_BORDER | WS_TABSTOP;
+    constexpr DWORD kScrollingEdit = kEdit | ES_AUTOHSCROLL;
+    DialogTemplate d;
+    d.style = kModal;
+    d.cx = 347;
+    d.cy = 174;
+    d.caption = "Peltrano Options";
+    d.fontName = "MS Sans Serif";
+    d.pointSize = 8;
+    d.items = {
+        {"BUTTON", "Effect", kNoId, BS_GROUPBOX, 200, 10, 143, 94},
+        {"STATIC", "", kNoId, SS_BLACKFRAME, 272, 108, 71, 56},
+        {"STATIC", "", kNoId, SS_BLACKFRAME, 202, 36, 69, 50},
+        {"STATIC", "", kNoId, SS_BLACKFRAME, 116, 68, 80, 36},
+        {"STATIC", "", kNoId, SS_BLACKFRAME, 200, 108, 68, 56},
+        {"STATIC", "", kNoId, SS_BLACKFRAME, 116, 108, 80, 64},
+        {"STATIC", "Image Names", kLabelId, SS_CENTER, 2, 1, 108, 11},
+        {"LISTBOX", "", IDC_IMAGELIST,
+            LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_HSCROLL | WS_VSCROLL | WS_BORDER, 0, 16, 112, 156},
+        {"BUTTON", "&Add", IDC_ADD, kButton, 132, 4, 50, 14},
+        {"BUTTON", "Delete", IDC_DELETE, kButton, 132, 20, 50, 14},
+        {"BUTTON", "&Done", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 132, 36, 50, 14},
+        {"BUTTON", "&Test", IDC_TEST, kButton, 132, 52, 50, 14},
+        {"BUTTON", "Near Palette", IDC_NEARPALETTE, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 120, 70, 68, 9},
+        {"BUTTON", "Files Palette", IDC_FILESPALETTE, BS_AUTORADIOBUTTON | WS_TABSTOP, 120, 80, 68, 11},
+        {"BUTTON", "Universal Palette", IDC_UNIVERSALPALETTE, BS_AUTORADIOBUTTON | WS_TABSTOP, 120, 91, 68, 9},
+        {"BUTTON", "Load into Memory", IDC_LOADINTOMEMORY, kCheck | WS_GROUP, 120, 112, 72, 13},
+        {"BUTTON", "Fit image to window", IDC_FITTOWINDOW, kCheck, 120, 124, 75, 15},
+        {"COMBOBOX", "", IDC_EFFECT, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 202, 22, 139, 139},
+        {"EDIT", "", IDC_GRAIN, kEdit, 206, 40, 26, 12},
+        {"STATIC", "Grain", kNoId, SS_LEFT, 237, 42, 32, 8},
+        {"EDIT", "", IDC_SUBGRAIN, kEdit, 206, 55, 26, 12},
+        {"STATIC", "Subgrain", kNoId, SS_LEFT, 237, 57, 32, 8},
+        {"EDIT", "", IDC_DELAY, kEdit, 206, 70, 26, 12},
+        {"STATIC", "Delay", kNoId, SS_LEFT, 237, 72, 32, 8},
+        {"EDIT", "", IDC_TIMEINTERVAL, kScrollingEdit, 120, 140, 21, 11},
+        {"STATIC", "Time Interval", kNoId, SS_LEFT, 143, 142, 50, 8},
+        {"STATIC", "X=", kNoId, SS_LEFT, 120, 156, 11, 8},
+        {"EDIT", "", IDC_XPOS, kScrollingEdit, 132, 156, 21, 11},
+        {"STATIC", "Y=", kNoId, SS_LEFT, 156, 156, 11, 8},
+        {"EDIT", "", IDC_YPOS, kScrollingEdit, 168, 156, 21, 11},
+        {"BUTTON", "Use Transparent", IDC_USETRANSPARENT, kCheck, 275, 111, 67, 9},
+        {"EDIT", "", IDC_RED, kEdit, 282, 122, 18, 12},
+        {"STATIC", "Red", kNoId, SS_LEFT, 303, 126, 30, 8},
+        {"EDIT", "", IDC_GREEN, kEdit, 282, 135, 18, 12},
+        {"STATIC", "Green", kNoId, SS_LEFT, 303, 138, 30, 8},
+        {"EDIT", "", IDC_BLUE, kEdit, 282, 148, 18, 12},
+        {"STATIC", "Blue", kNoId, SS_LEFT, 303, 151, 30, 8},
+        {"BUTTON", "Get Default", IDC_GETDEFAULT, kButton, 280, 36, 53, 14},
+        {"BUTTON", "Get Custom", IDC_GETCUSTOM, kButton, 280, 55, 53, 14},
+        {"BUTTON", "Set Custom", IDC_SETCUSTOM, kButton, 280, 74, 53, 14},
+        {"BUTTON", "Use Path", IDC_USEPATH, kCheck, 208, 116, 56, 12},
+        {"BUTTON", "Define Path", IDC_DEFINEPATH, kButton, 208, 136, 53, 18},
+    };
+    return d;
+}
+
 // The program's icon: a bright picture revealed by a diagonal wipe over a dark one.
 IconImage programIcon()
 {
@@ -86,6 +151,7 @@ plt::user::ResourceTable pltdemoResources()
     plt::user::ResourceTable table;
     table.menus.push_back({plt::user::ResourceId("PeltranoDemo"), mainMenu()});
     table.dialogs.push_back({plt::user::ResourceId(IDD_ABOUT), aboutBox()});
+    table.dialogs.push_back({plt::user::ResourceId(IDD_OPTIONS), optionsBox()});
     table.dialogs.push_back({plt::user::ResourceId(IDD_CONTINUE), continueBox()});
     table.icons.push_back({plt::user::ResourceId("PELTRANOICO"), programIcon()});
     // The effect names: string n names effect n, spaces and spellings as the user knows them.

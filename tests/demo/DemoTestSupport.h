@@ -9,13 +9,39 @@
 #include "platform/user/Backend.h"
 #include "platform/user/UserState.h"
 #include "resources/pltdemo/PltdemoResources.h"
+#include "tests/images/ImagesTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 namespace demotest {
+
+// Writes `name` into `dir` as a 24-bit bottom-up bitmap file whose pixel (x, y), counted
+// from the top, is colourAt(x, y); its path.
+inline std::string writeTrueColorPicture(const testsupport::TempDir& dir, const std::string& name, int width,
+    int height, const std::function<COLORREF(int, int)>& colourAt)
+{
+    imagestest::Bmp bmp;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.bitCount = 24;
+    const int stride = (width * 3 + 3) & ~3;
+    bmp.bits.assign(std::size_t(stride * height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colourAt(x, height - 1 - y);
+            std::uint8_t* p = &bmp.bits[std::size_t(y * stride + 3 * x)];
+            p[0] = GetBValue(c);
+            p[1] = GetGValue(c);
+            p[2] = GetRValue(c);
+        }
+    }
+    return dir.write(name, std::span<const std::uint8_t>(bmp.bytes()));
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -36,6 +62,10 @@ protected:
             dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=-1\n");
         main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
         ASSERT_NE(main, 0);
+        // The start-up intro is over before it starts (its pictures are not here, and its
+        // Continue boxes would wait for a user): the posted WM_STARTLOGO finds nothing to do.
+        // Tests of the intro set the counter back.
+        demo::program().introCounter = demo::INTRO_DONE;
     }
     void SetUp() override { open(800, 600); }
     void TearDown() override

@@ -38,6 +38,8 @@ TEST(DemoQtStartup, MainWindowOpensWithItsMenuAndClosingEndsTheLoop)
 
     HWND main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
     ASSERT_NE(main, 0);
+    // No intro: its pictures are not here, and the missing ones would be reported in modal boxes.
+    demo::program().introCounter = demo::INTRO_DONE;
     EXPECT_TRUE(IsWindowVisible(main));
     QMenuBar* bar = plt::backend::qtMenuBarOf(main);
     ASSERT_NE(bar, nullptr);

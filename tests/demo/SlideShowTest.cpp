@@ -63,24 +63,7 @@ protected:
     // A 24-bit bottom-up picture of pictureColor.
     std::string writePicture(const std::string& name, int width, int height)
     {
-        imagestest::Bmp bmp;
-        bmp.width = width;
-        bmp.height = height;
-        bmp.bitCount = 24;
-        const int stride = (width * 3 + 3) & ~3;
-        bmp.bits.assign(std::size_t(stride * height), 0);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const COLORREF c = pictureColor(x, height - 1 - y);
-                std::uint8_t* p = &bmp.bits[std::size_t(y * stride + 3 * x)];
-                p[0] = GetBValue(c);
-                p[1] = GetGValue(c);
-                p[2] = GetRValue(c);
-            }
-        }
-        const auto bytes = bmp.bytes();
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return dir / name;
+        return writeTrueColorPicture(dir, name, width, height, pictureColor);
     }
     std::vector<std::string> messages() const
     {
@@ -175,6 +158,7 @@ TEST_F(SlideShowTest, TimerChainAdvancesWrapsAndPausesForAMenu)
     open(800, 600);
     engine::SetPacingMode(engine::PACING_NONE, 0);
     SetActiveWindow(main);
+    program().introCounter = 4; // the intro's last step (the tiles), then the show starts
     std::vector<std::string> titles{title()};
     for (int i = 0; i < 200 && titles.size() < 4; ++i) {
         pump(std::chrono::milliseconds(5));

@@ -75,6 +75,21 @@ TEST(KernelProfileFile, EditsChangeOnlyTheirLines)
     EXPECT_EQ(file.text(), "; head\n[A]\nz=3\n; about A\n\n[C]\nw=4\n");
 }
 
+// A section whose name ends in a blank (an effect named "Rain drops ") is written once and
+// found again: its header reads without the blank, so the name asked for is taken so too.
+TEST(KernelProfileFile, NamesWithBlanksAroundThemFindTheirLines)
+{
+    ProfileFile file;
+    file.setValue("Rain drops ", "GRAIN", "2");
+    file.setValue("Rain drops ", "DELAY", "5");
+    file.setValue("Rain drops ", "GRAIN ", "3");
+    EXPECT_EQ(file.text(), "[Rain drops ]\nGRAIN=3\nDELAY=5\n");
+    EXPECT_EQ(file.value("Rain drops ", "DELAY"), "5");
+    file.removeKey("Rain drops ", "DELAY");
+    file.removeSection(" Rain drops");
+    EXPECT_EQ(file.text(), "");
+}
+
 TEST(KernelProfileFile, NewLinesFollowTheFilesLineEndings)
 {
     ProfileFile crlf = ProfileFile::parse("[A]\r\nk=v\r\n");

@@ -122,8 +122,8 @@ TEST_F(SampleShow, PicturesHaveTheirIntendedSizesAndStorage)
         {"LIGHTHSE.BMP", 400, 300, 1, BI_RGB},
         {"PELTR.DIB", 640, 480, 8, BI_RGB},
         {"PELTRL.DIB", 390, 206, 8, BI_RGB},
-        {"PELTRL3.DIB", 617, 230, 8, BI_RGB},
-        {"PELTRL2.DIB", 480, 300, 8, BI_RGB},
+        {"PELTRL3.DIB", 640, 480, 8, BI_RGB},
+        {"PELTRL2.DIB", 640, 480, 8, BI_RGB},
     };
     for (const Expected& e : pictures) {
         SCOPED_TRACE(e.name);

@@ -1,11 +1,18 @@
-// The intro's pictures. The splash and the welcome card are shown whole; the two sheets are
-// cut into pieces at fixed places, some of them drawn with kIntroTransparent transparent, so
-// each piece is painted inside its own rectangle and a transparent piece keeps that colour
-// all around what it shows.
+// The intro's pictures. The splash, the banner sheet and the welcome card are shown whole
+// from the window's corner, each covering the window; the logo sheet and the banner sheet
+// are also cut into pieces at fixed places, some of them drawn with kIntroTransparent
+// transparent, so each piece is painted inside its own rectangle and a transparent piece
+// keeps that colour all around what it shows.
+//
+// The splash is the stage of the logo sheet's pieces: it leaves the band where they land
+// (from 100 to 315 pixels down) to them. The banner sheet's ground is the transparent
+// colour itself, so the tag, shown transparent over the sheet and then sent round the
+// window, has no seam against the ground it was cut from.
 #include "tools/sample-pictures/Pictures.h"
 
 #include "tools/sample-pictures/Frame.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -22,8 +29,11 @@ constexpr RECT kSlideShowBand{0, 150, 388, 206}; // transparent
 constexpr RECT kBannerBand{15, 100, 617, 175};
 constexpr RECT kDemoTag{375, 197, 457, 230};     // transparent
 
-// What lies between the pieces of a sheet; the intro never shows it.
+// What lies between the pieces of the logo sheet; the intro never shows it.
 constexpr COLORREF kSheetFiller = RGB(28, 28, 38);
+
+// The banner sheet's film strip: frames of transition patterns below the tag.
+constexpr RECT kFilmStrip{20, 262, 620, 372};
 
 int centreX(const RECT& r)
 {
@@ -64,12 +74,8 @@ void PaintSplash(Canvas& c, ColorSet& colors)
         c.fill({x, f.y(0.92) - rise, x + f.x(0.04), f.y(0.92)}, hues[std::size_t(i)]);
     }
 
-    const COLORREF gold = colors.add(RGB(250, 212, 96));
-    const COLORREF shadow = colors.add(RGB(2, 4, 16));
-    const COLORREF white = colors.add(RGB(244, 244, 255));
-    c.shadowedText(f.x(0.5), f.y(0.24), "Peltrano", {"Liberation Serif", f.h / 6, FW_BOLD}, gold, shadow, 4, 4,
-        TA_CENTER | TA_TOP);
-    c.text(f.x(0.5), f.y(0.5), "S L I D E   S H O W", {"DejaVu Sans", f.h / 20, FW_BOLD}, white, TA_CENTER | TA_TOP);
+    // A line of light under the stage, where the logo's last piece comes to rest.
+    c.fill(f.box(0.12, 0.69, 0.88, 0.695), colors.add(RGB(250, 212, 96)));
 }
 
 void PaintLogoSheet(Canvas& c, ColorSet& colors)
@@ -105,12 +111,15 @@ void PaintLogoSheet(Canvas& c, ColorSet& colors)
 
 void PaintBannerSheet(Canvas& c, ColorSet& colors)
 {
-    const COLORREF filler = colors.add(kSheetFiller);
-    const COLORREF clear = colors.add(kIntroTransparent);
+    const COLORREF ground = colors.add(kIntroTransparent);
     const COLORREF shadow = colors.add(RGB(40, 8, 8));
     const COLORREF white = colors.add(RGB(255, 252, 240));
     const COLORREF red = colors.add(RGB(200, 30, 40));
-    c.fill(c.bounds(), filler);
+    c.fill(c.bounds(), ground);
+
+    // A paler sky above the band, fading into the ground.
+    const COLORREF pale = RGB(200, 232, 246);
+    c.bandsDown({0, 0, c.width(), 92}, colors.add(MakeRamp({pale, RGB(120, 196, 226), kIntroTransparent}, 24)));
 
     const COLORREF ember = RGB(120, 16, 24);
     const COLORREF flame = RGB(230, 110, 30);
@@ -118,9 +127,62 @@ void PaintBannerSheet(Canvas& c, ColorSet& colors)
     c.shadowedText(centreX(kBannerBand), centreY(kBannerBand) + 13, "108 Bitmap Transitions",
         {"Liberation Sans", 36, FW_BOLD}, white, shadow, 3, 3, TA_CENTER | TA_BASELINE);
 
-    c.fill(kDemoTag, clear);
+    // The tag lies on the ground colour with a margin, so it is cut out with rounded corners.
     c.roundRect({kDemoTag.left + 2, kDemoTag.top + 2, kDemoTag.right - 2, kDemoTag.bottom - 2}, 12, red);
     c.text(centreX(kDemoTag), centreY(kDemoTag) + 6, "DEMO", {"DejaVu Sans", 16, FW_BOLD}, white, TA_CENTER | TA_BASELINE);
+
+    // A film strip of six frames, each a transition caught half-way.
+    const COLORREF film = colors.add(RGB(24, 24, 32));
+    const COLORREF hole = colors.add(RGB(170, 200, 214));
+    c.fill(kFilmStrip, film);
+    for (int x = kFilmStrip.left + 8; x + 8 <= kFilmStrip.right; x += 20) {
+        c.fill({x, kFilmStrip.top + 5, x + 8, kFilmStrip.top + 11}, hole);
+        c.fill({x, kFilmStrip.bottom - 11, x + 8, kFilmStrip.bottom - 5}, hole);
+    }
+    const Ramp warm = colors.add(MakeRamp({RGB(250, 200, 70), RGB(230, 90, 40)}, 8));
+    const Ramp cool = colors.add(MakeRamp({RGB(40, 70, 160), RGB(90, 190, 210)}, 8));
+    const COLORREF leaf = colors.add(RGB(80, 170, 90));
+    const COLORREF night = colors.add(RGB(30, 50, 120));
+    constexpr int kFrames = 6;
+    const int pitch = (kFilmStrip.right - kFilmStrip.left) / kFrames;
+    for (int i = 0; i < kFrames; ++i) {
+        const RECT r{kFilmStrip.left + i * pitch + 8, kFilmStrip.top + 16, kFilmStrip.left + (i + 1) * pitch - 8,
+            kFilmStrip.bottom - 16};
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        c.fill(r, night);
+        switch (i) {
+        case 0: // blinds
+            for (int y = r.top; y < r.bottom; y += 10)
+                c.fill({r.left, y, r.right, std::min(y + 6, int(r.bottom))}, warm[3]);
+            break;
+        case 1: // mosaic
+            for (int y = 0; y < h; y += 13)
+                for (int x = 0; x < w; x += 13)
+                    if ((x / 13 + y / 13) % 2 == 0)
+                        c.fill({r.left + x, r.top + y, std::min(r.left + x + 13, int(r.right)),
+                                   std::min(r.top + y + 13, int(r.bottom))},
+                            cool[std::size_t((x / 13 + y / 13) % 8)]);
+            break;
+        case 2: // growing circle
+            c.rings({r.left + w / 2 - 30, r.top + h / 2 - 30, r.left + w / 2 + 30, r.top + h / 2 + 30}, warm);
+            break;
+        case 3: { // diagonal wipe
+            const std::array<POINT, 3> half{{{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}}};
+            c.polygon(half, leaf);
+            break;
+        }
+        case 4: // roll
+            c.bandsAcross({r.left, r.top, r.left + w * 2 / 3, r.bottom}, cool);
+            break;
+        default: { // star
+            const auto points = star<10>(r.left + w / 2, r.top + h / 2, 34, 14);
+            c.polygon(points, warm[1]);
+            break;
+        }
+        }
+    }
+    c.text(c.width() / 2, kFilmStrip.bottom + 16, "wipes  -  blinds  -  mosaics  -  rolls  -  waves  -  drops",
+        {"DejaVu Sans", 15, FW_BOLD}, white, TA_CENTER | TA_TOP);
 }
 
 void PaintWelcome(Canvas& c, ColorSet& colors)

@@ -32,8 +32,8 @@ constexpr std::array<SamplePicture, 12> kPictures{{
     // The intro's pictures.
     {"PELTR.DIB", 640, 480, kOwnPalette, PaintSplash},
     {"PELTRL.DIB", 390, 206, kOwnPalette, PaintLogoSheet},
-    {"PELTRL3.DIB", 617, 230, kOwnPalette, PaintBannerSheet},
-    {"PELTRL2.DIB", 480, 300, kOwnPalette, PaintWelcome},
+    {"PELTRL3.DIB", 640, 480, kOwnPalette, PaintBannerSheet},
+    {"PELTRL2.DIB", 640, 480, kOwnPalette, PaintWelcome},
 }};
 
 struct SampleMetafile {

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -141,6 +144,11 @@ protected:
             image = QImage(fb.row(0), fb.width(), fb.height(), qsizetype(fb.stride()), QImage::Format_RGB32);
         }
         QPainter painter(this);
+        // On a screen with more device pixels than logical ones the framebuffer is scaled up:
+        // pixel by pixel for a whole ratio, so it stays crisp, smoothly for a fractional one,
+        // where whole pixels would come out in uneven widths.
+        const qreal ratio = devicePixelRatioF();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
         const QRect r = event->rect();
         painter.drawImage(r.topLeft(), image, r);
     }
@@ -236,6 +244,7 @@ struct Native {
     QWidget* widget = nullptr; // what shows the window
     TopWindow* top = nullptr;  // top-level windows
     ClientView* view = nullptr; // where children go, and what shows the framebuffer
+    QProgressBar* progress = nullptr; // over the view, once the window shows a progress
     bool cursorOverride = false;
 };
 
@@ -254,6 +263,15 @@ Qt::CursorShape qtCursor(plt::user::CursorShape shape)
     case CursorShape::SizeNS: return Qt::SizeVerCursor;
     default: return Qt::ArrowCursor;
     }
+}
+
+// A check box or radio button laid out for a narrower font than the one it shows grows to
+// its one line of text rather than cutting it off (push buttons centre theirs, and static
+// text wraps).
+void widenToText(QWidget* widget)
+{
+    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
+        widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
 }
 
 // Case-insensitive wildcard of a pattern: "*.BMP" also finds "sky.bmp".
@@ -324,7 +342,11 @@ public:
         n->widget->setVisible(visible);
         if (visible && n->top) {
             n->top->raise();
-            n->view->setFocus();
+            // The control the program gave the focus (a dialog's first one, or the one its
+            // WM_INITDIALOG chose) keeps it; the client view takes it otherwise.
+            const HWND focus = plt::user::userState().focus;
+            Native* control = focus && IsChild(hwnd, focus) ? native(focus) : nullptr;
+            (control ? control->widget : n->view)->setFocus();
         }
     }
 
@@ -351,6 +373,7 @@ public:
         if (auto* combo = qobject_cast<QComboBox*>(n->widget)) // the template's height includes the list
             r.setHeight(std::min(r.height(), combo->sizeHint().height()));
         n->widget->setGeometry(r);
+        widenToText(n->widget);
     }
 
     void textChanged(HWND hwnd) override
@@ -391,6 +414,21 @@ public:
         n->top->menuBar = bar;
     }
 
+    void fullScreenChanged(HWND hwnd) override
+    {
+        Native* n = native(hwnd);
+        const Window* w = coreWindow(hwnd);
+        if (!n || !n->top || !w)
+            return;
+        if (w->fullScreen) {
+            n->top->showFullScreen();
+        } else {
+            // Back in its frame, at the place the core gave back to it.
+            n->top->showNormal();
+            windowMoved(hwnd);
+        }
+    }
+
     void enableWindow(HWND hwnd, bool enabled) override
     {
         if (Native* n = native(hwnd))
@@ -425,8 +463,10 @@ public:
                 b->setCheckState(c.check == BST_CHECKED ? Qt::Checked : c.check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
             else if (auto* r = qobject_cast<QRadioButton*>(n->widget))
                 r->setChecked(c.check == BST_CHECKED);
-            if (auto* b = qobject_cast<QAbstractButton*>(n->widget))
+            if (auto* b = qobject_cast<QAbstractButton*>(n->widget)) {
                 b->setText(qtText(w->text));
+                widenToText(b);
+            }
             else if (auto* g = qobject_cast<QGroupBox*>(n->widget))
                 g->setTitle(labelText(w->text));
             if (auto* p = qobject_cast<QPushButton*>(n->widget))
@@ -473,6 +513,26 @@ public:
             }
             break;
         }
+    }
+
+    void progressChanged(HWND hwnd) override
+    {
+        Native* n = native(hwnd);
+        const Window* w = coreWindow(hwnd);
+        if (!n || !n->view || !w || !w->progress)
+            return;
+        if (!n->progress) {
+            n->progress = new QProgressBar(n->view);
+            n->progress->setTextVisible(false);
+            auto* layout = new QVBoxLayout(n->view);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(n->progress);
+            n->progress->show();
+        }
+        // A total of 0 shows an empty bar, not Qt's busy indicator.
+        const int total = int(std::min<UINT>(w->progress->total, INT32_MAX));
+        n->progress->setRange(0, std::max(total, 1));
+        n->progress->setValue(int(std::min<UINT>(w->progress->done, UINT(total))));
     }
 
     void present(HWND hwnd, const RECT& r) override
@@ -620,6 +680,25 @@ public:
     }
 
     void beep(UINT) override { QApplication::beep(); }
+
+    // The widgets show their text in the application's font, so a dialog is laid out in that
+    // font's units, measured as the platform measures a dialog font: the average width of the
+    // 52 letters, rounded, and the height of a line. A template whose own font is larger or
+    // smaller than the 8-point dialog font keeps that proportion.
+    plt::user::DialogBaseUnits dialogBaseUnits(const plt::user::DialogTemplate& t) override
+    {
+        const QFontMetrics metrics(QApplication::font());
+        const int letters =
+            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        plt::user::DialogTemplate eightPoint;
+        eightPoint.style = DS_SETFONT;
+        eightPoint.pointSize = 8;
+        const plt::user::DialogBaseUnits reference = plt::user::baseUnitsOf(eightPoint);
+        const plt::user::DialogBaseUnits wanted = plt::user::baseUnitsOf(t);
+        const int x = (letters / 26 + 1) / 2;
+        const int y = metrics.height();
+        return {std::max(1, x * wanted.x / reference.x), std::max(1, y * wanted.y / reference.y)};
+    }
 
     Native* native(HWND hwnd)
     {
@@ -847,6 +926,13 @@ QMenuBar* qtMenuBarOf(HWND hwnd)
     QtBackend* b = qtBackend();
     Native* n = b ? b->native(hwnd) : nullptr;
     return n && n->top ? n->top->menuBar : nullptr;
+}
+
+QWidget* qtClientViewOf(HWND hwnd)
+{
+    QtBackend* b = qtBackend();
+    Native* n = b ? b->native(hwnd) : nullptr;
+    return n ? n->view : nullptr;
 }
 
 } // namespace plt::backend

@@ -24,5 +24,7 @@ namespace plt::backend {
 // top-level window's menu bar; nullptr when the window has none or the backend is not Qt.
 QWidget* qtWidgetOf(HWND hwnd);
 QMenuBar* qtMenuBarOf(HWND hwnd);
+// The widget that shows the window's client area (its framebuffer); 0 for a control.
+QWidget* qtClientViewOf(HWND hwnd);
 
 } // namespace plt::backend

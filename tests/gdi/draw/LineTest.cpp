@@ -165,7 +165,8 @@ TEST_F(LineTest, WidePensAreCentredOnTheLineWithRoundEnds)
     }
 }
 
-// Pen widths are logical units; width 0 is one pixel whatever the mapping.
+// Pen widths are logical units; width 0, and the stock pens, are one pixel whatever the
+// mapping.
 TEST_F(LineTest, PenWidthsScaleWithTheMapping)
 {
     Canvas c(40, 40);
@@ -176,6 +177,7 @@ TEST_F(LineTest, PenWidthsScaleWithTheMapping)
         Selected pen(c.dc, CreatePen(PS_SOLID, 0, RGB(0, 0, 0)));
         EXPECT_EQ(drawLine(c, {1, 5}, {9, 5}).size(), 32u);
     }
+    EXPECT_EQ(drawLine(c, {1, 5}, {9, 5}).size(), 32u) << "the DC's default pen";
     {
         Selected pen(c.dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
         const PixelSet drawn = drawLine(c, {1, 5}, {9, 5});

@@ -1,0 +1,93 @@
+// The frames of a rendering handed from the drawing thread to the sink, which runs on a
+// thread of its own: while one frame is encoded or written, the engine draws the next ones.
+// The engine and every drawing call stay on the drawing thread; every call of the sink is
+// made on the sink's thread, in the order the frames were handed on.
+//
+// The frames travel in a ring of kSlots buffers, allocated once, in large pages where the
+// system has them (a 1080p ring in 4 KiB pages costs eight thousand page faults, more than
+// the copying into it): the drawing thread fills
+// the buffer next() gives, then hands it on; it waits only when the sink is kSlots frames
+// behind. The buffer handed on last is never the one next() gives, so it can be compared
+// with the screen just read.
+#pragma once
+
+#include "render/FrameSink.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+
+namespace render {
+
+class FramePipeline {
+public:
+    static constexpr std::size_t kSlots = 4;
+
+    explicit FramePipeline(FrameSink& sink) : sink_(sink) {}
+    // Frames not yet taken by the sink are dropped.
+    ~FramePipeline();
+    FramePipeline(const FramePipeline&) = delete;
+    FramePipeline& operator=(const FramePipeline&) = delete;
+
+    // Allocates the ring for frames of width x height and starts the sink's thread; false
+    // when the memory cannot be had.
+    bool open(int width, int height);
+
+    // The buffer the next frame goes into, once the sink is done with what it held.
+    std::span<std::uint8_t> next();
+    // The frame handed on last; empty before the first.
+    std::span<const std::uint8_t> last() const;
+
+    // next() as the sink's begin(); waits for it, so that an output that cannot be made is
+    // known before any drawing. False when it fails.
+    bool begin();
+    // next() as a frame at `step`.
+    void frame(const FrameStep& step);
+    // next() as the screen at the end; waits until the sink has taken every frame and ended.
+    bool end(long totalMs);
+
+    // Set once a call of the sink fails; error() then says why.
+    bool failed() const { return failed_.load(std::memory_order_acquire); }
+    const std::string& error() const { return sink_.error(); }
+
+private:
+    enum class Call { Begin, Frame, End };
+    struct Job {
+        Call call = Call::Frame;
+        FrameStep step;
+        long totalMs = 0;
+    };
+
+    void handOn(const Job& job);
+    void waitUntilTaken();
+    void run();
+    FrameImage image(std::size_t slot) const;
+
+    FrameSink& sink_;
+    int width_ = 0;
+    int height_ = 0;
+    std::size_t bytes_ = 0;
+    struct FreeDeleter {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t, FreeDeleter> ring_;
+    std::array<std::uint8_t*, kSlots> buffers_{};
+    std::array<Job, kSlots> jobs_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t handedOn_ = 0; // jobs given to the sink's thread; job n uses slot n % kSlots
+    std::uint64_t taken_ = 0;    // jobs the sink's thread has finished
+    bool stopping_ = false;
+    std::atomic<bool> failed_ = false;
+    std::thread thread_;
+};
+
+} // namespace render

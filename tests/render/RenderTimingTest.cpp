@@ -1,0 +1,243 @@
+// How long a transition lasts and which effect it is: --duration shares a chosen time out by
+// the steps' own delays (the steps stay the same), --hold keeps the final screen, and
+// --effect random / --effects choose an effect per transition, the same ones for one seed.
+#include "RenderTestSupport.h"
+
+#include "render/EffectChoice.h"
+#include "render/EffectNames.h"
+#include "render/RenderOptions.h"
+#include "render/StepTiming.h"
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+using namespace rendertest;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The arithmetic of --duration.
+
+struct TimingCase {
+    const char* name;
+    std::vector<int> engineDelays; // what the engine asks for, step by step
+    long durationMs;
+    std::vector<int> delays; // what the frames get
+};
+
+TEST(StepTiming, SharesTheDurationOutByTheStepsDelays)
+{
+    const TimingCase cases[] = {
+        {"equal delays stretched", {10, 10, 10, 10}, 1000, {250, 250, 250, 250}},
+        {"unequal delays keep their shares", {10, 30, 0, 60}, 500, {50, 150, 0, 300}},
+        {"no step waits: equal shares, the rounding spread", {0, 0, 0}, 100, {33, 33, 34}},
+        {"a negative delay waits no time", {-5, 20, 20}, 90, {0, 45, 45}},
+        {"shrunk below a millisecond a step", {40, 40, 40, 40, 40}, 3, {0, 1, 0, 1, 1}},
+    };
+    for (const TimingCase& c : cases) {
+        render::StepCount counted;
+        for (int d : c.engineDelays) {
+            ++counted.steps;
+            counted.delayMs += std::max(d, 0);
+        }
+        render::StepTiming timing(counted, c.durationMs);
+        std::vector<int> got;
+        for (int d : c.engineDelays)
+            got.push_back(timing.next(d));
+        EXPECT_EQ(got, c.delays) << c.name;
+        EXPECT_EQ(std::accumulate(got.begin(), got.end(), 0L), c.durationMs) << c.name << ": the steps end on time";
+        EXPECT_EQ(timing.next(50), 0) << c.name << ": a step beyond those counted takes no time";
+    }
+    render::StepTiming own;
+    EXPECT_EQ(own.next(25), 25);
+    EXPECT_EQ(own.next(-3), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The options of this file's features.
+
+TEST(RenderOptions, DurationsCodecsAndEffectChoices)
+{
+    const std::vector<std::string> args = {"--to", "b.bmp", "--effects", "1-3, wipes ,Stretch Open", "--seed", "42",
+        "--duration", "2.5", "--hold", "0.04", "--out", "clip.webm", "--codec", "av1", "--crf", "40", "--threads", "2",
+        "--audio", "tune.ogg"};
+    const render::ParsedOptions p = render::parseOptions(args);
+    ASSERT_EQ(p.error, "");
+    const render::RenderOptions& o = p.options;
+    EXPECT_EQ(o.durationMs, 2500);
+    EXPECT_EQ(o.holdMs, 40);
+    EXPECT_EQ(o.codec, render::VideoCodec::Av1);
+    EXPECT_EQ(o.crf, 40);
+    EXPECT_EQ(o.encoderThreads, 2);
+    EXPECT_EQ(o.audio, "tune.ogg");
+    EXPECT_EQ(o.seed, 42u);
+    const std::vector<int> wipes = render::findFamily("wipes");
+    EXPECT_TRUE(std::includes(o.effectChoices.begin(), o.effectChoices.end(), wipes.begin(), wipes.end()));
+    EXPECT_TRUE(std::binary_search(o.effectChoices.begin(), o.effectChoices.end(), *render::findEffect("Stretch Open")));
+    EXPECT_TRUE(std::is_sorted(o.effectChoices.begin(), o.effectChoices.end()));
+
+    const render::ParsedOptions any = render::parseOptions(std::vector<std::string>{"--to", "b.bmp", "--effect", "random", "--out", "x"});
+    ASSERT_EQ(any.error, "");
+    EXPECT_EQ(any.options.effectChoices, render::everyDrawnEffect());
+    EXPECT_EQ(any.options.durationMs, -1) << "the steps' own delays unless asked";
+}
+
+TEST(RenderOptions, RefusesWhatTheNewOptionsCannotDo)
+{
+    struct Refused {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Refused cases[] = {
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--duration", "0"}, "--duration '0'"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--duration", "1.2345"}, "--duration '1.2345'"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--duration", "3600.001"}, "--duration '3600.001'"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--hold", "-1"}, "--hold '-1'"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--hold", "1."}, "--hold '1.'"},
+        {{"--show", "s.ini", "--out", "x", "--duration", "2"}, "--duration does not go with --show"},
+        {{"--show", "s.ini", "--out", "x", "--effect", "3"}, "--effect does not go with --show"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x.gif", "--crf", "20"}, "--crf goes with a .mp4 or .webm"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--audio", "a.wav"}, "--audio goes with a .mp4 or .webm"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x.webm", "--codec", "h264"}, "--codec h264 does not go into"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x.mp4", "--crf", "52"}, "--crf of h264"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x.mp4", "--codec", "hevc"}, "--codec 'hevc'"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x.mp4", "--threads", "0"}, "--threads '0'"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--seed", "7"}, "--seed goes with"},
+        {{"--to", "b.bmp", "--effects", "1", "--out", "x", "--seed", "-7"}, "--seed '-7'"},
+        {{"--to", "b.bmp", "--effect", "1", "--effects", "2", "--out", "x"}, "exclude each other"},
+        {{"--to", "b.bmp", "--effects", "1,no such effect", "--out", "x"}, "--effects '1,no such effect'"},
+        {{"--to", "b.bmp", "--effects", "9-3", "--out", "x"}, "--effects '9-3'"},
+        {{"--to", "b.bmp", "--effects", "1,", "--out", "x"}, "--effects '1,'"},
+    };
+    for (const Refused& c : cases) {
+        const render::ParsedOptions p = render::parseOptions(c.args);
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << c.says << " -> '" << p.error << "'";
+    }
+}
+
+TEST(EffectList, NumbersRangesNamesAndFamilies)
+{
+    using List = std::vector<int>;
+    EXPECT_EQ(render::parseEffectList("5"), List{5});
+    EXPECT_EQ(render::parseEffectList("7-9,2,8"), (List{2, 7, 8, 9})) << "sorted, each once";
+    EXPECT_EQ(render::parseEffectList("normal display, TOP TO BOTTOM"), (List{0, 1}));
+    // A name with a dash is a name, not a range.
+    EXPECT_EQ(render::parseEffectList("Move Away-Down"), List{*render::findEffect("Move Away-Down")});
+    EXPECT_EQ(render::parseEffectList("Mosaics"), render::findFamily("mosaics"));
+    EXPECT_EQ(render::findFamily("mosaics").size(), 8u);
+    for (const char* bad : {"", "108", "3-108", "-3", "a-b", "wipe", ",", "1,,2"})
+        EXPECT_FALSE(render::parseEffectList(bad)) << "'" << bad << "'";
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole runs.
+
+Image noise(int width, int height, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    return Image::filled(width, height, [&](int, int) { return (rng() & 0x00FEFEFEu) | 0x00404040u; });
+}
+
+struct DurationCase {
+    const char* name;
+    int delay;         // --delay of effect 1, grain 10 on 100 rows: eleven steps
+    const char* duration;
+    const char* hold;  // nullptr: none
+    std::vector<long> delays; // of the frames in frames.csv
+};
+
+TEST_F(RenderTest, ADurationStretchesTheStepsAndAHoldKeepsTheEnd)
+{
+    const std::string to = picture("to.bmp", noise(40, 100, 1));
+    const DurationCase cases[] = {
+        {"25 ms steps into 2.2 s", 25, "2.2", nullptr, std::vector<long>(11, 200)},
+        {"steps of no delay share the time", 0, "0.011", nullptr, std::vector<long>(11, 1)},
+        {"own delays, the end held", 30, nullptr, "1.5", [] {
+             std::vector<long> d(11, 30);
+             d.push_back(1500);
+             return d;
+         }()},
+        {"shrunk, then held", 300, "0.055", "0.25", [] {
+             std::vector<long> d(11, 5);
+             d.push_back(250);
+             return d;
+         }()},
+    };
+    int run_ = 0;
+    for (const DurationCase& c : cases) {
+        const std::string out = dir / ("frames" + std::to_string(run_++));
+        std::vector<std::string> args = {"--from-color", "000000", "--to", to, "--effect", "1", "--grain", "10",
+            "--delay", std::to_string(c.delay), "--out", out, "--no-png"};
+        if (c.duration)
+            args.insert(args.end(), {"--duration", c.duration});
+        if (c.hold)
+            args.insert(args.end(), {"--hold", c.hold});
+        const RunResult r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        const auto frames = readCsv(out + "/frames.csv");
+        std::vector<long> delays;
+        long time = 0;
+        for (const CsvFrame& f : frames) {
+            EXPECT_EQ(f.time, time) << c.name << ": frame " << f.index;
+            time += f.delay;
+            delays.push_back(f.delay);
+        }
+        EXPECT_EQ(delays, c.delays) << c.name;
+    }
+}
+
+// The effect chosen at random is written into frames.csv; one seed chooses the same.
+std::vector<int> effectsOf(const std::string& folder)
+{
+    std::vector<int> effects;
+    for (const CsvFrame& f : readCsv(folder + "/frames.csv"))
+        if (effects.empty() || effects.back() != f.effect)
+            effects.push_back(f.effect);
+    return effects;
+}
+
+TEST_F(RenderTest, RandomEffectsAreRepeatableWithTheSeed)
+{
+    const std::string to = picture("to.bmp", noise(40, 30, 2));
+    const std::vector<int> rolls = render::findFamily("rolls");
+    std::vector<int> chosen;
+    for (int seed = 1; seed <= 6; ++seed) {
+        std::vector<int> again;
+        for (const char* round : {"a", "b"}) {
+            const std::string out = dir / ("t" + std::to_string(seed) + round);
+            const RunResult r = run({"--to", to, "--effects", "rolls", "--seed", std::to_string(seed), "--out", out, "--no-png"});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            const std::vector<int> effects = effectsOf(out);
+            ASSERT_EQ(effects.size(), 1u);
+            EXPECT_TRUE(std::binary_search(rolls.begin(), rolls.end(), effects[0])) << effects[0] << " is no roll";
+            again.push_back(effects[0]);
+        }
+        EXPECT_EQ(again[0], again[1]) << "seed " << seed;
+        chosen.push_back(again[0]);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_GT(std::unique(chosen.begin(), chosen.end()) - chosen.begin(), 1) << "six seeds, one effect";
+
+    // A show: an effect per slide, from the list, the same sequence for the same seed.
+    std::string ini = "[Last Information]\nNUMFILES=5\n";
+    for (int i = 0; i < 6; ++i)
+        ini += "\n[SLIDE" + std::to_string(i) + "]\nNAME=to.bmp\nEFFECT=0\nGRAIN=10\nDELAY=10\nTIMEINTERVAL=0\n";
+    const std::string settings = dir.write("SHOW.INI", ini);
+    std::vector<std::vector<int>> shows;
+    for (const char* round : {"a", "b"}) {
+        const std::string out = dir / (std::string("show") + round);
+        const RunResult r = run({"--show", settings, "--size", "40x30", "--effects", "1-4,Mosaic", "--seed", "11", "--out", out, "--no-png"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        shows.push_back(effectsOf(out));
+    }
+    EXPECT_EQ(shows[0], shows[1]);
+    std::vector<int> distinct = shows[0];
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_GT(distinct.size(), 1u) << "six slides, one effect";
+    for (int e : shows[0])
+        EXPECT_TRUE((e >= 1 && e <= 4) || e == 50) << e;
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// The project's own distribution installed by the installer into a fresh directory: every
+// file of its disks arrives with its bytes and permissions, the settings file's slides are
+// all there, and the installed slide-show program starts and keeps running.
+#include "platform/kernel/Kernel.h"
+#include "setup/SetupInf.h"
+#include "tests/setup/SetupTestSupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace setuptest;
+namespace fs = std::filesystem;
+
+class DistributionTest : public InstallerTest {};
+
+TEST_F(DistributionTest, InstallsAPltdemoThatStarts)
+{
+    const std::string disks = DISTRIBUTION_DIR;
+    ASSERT_TRUE(fs::exists(disks + "/DISK1/SETUP.INF")) << "build the distribution target";
+    fs::remove_all(disk1);
+    fs::copy(disks, dir.path(), fs::copy_options::recursive);
+
+    EXPECT_EQ(install({dest}), std::vector<unsigned>{1009});
+    EXPECT_TRUE(seen.diskLabels.empty()) << "disk 2 is the DISK2 folder beside DISK1: no prompt";
+
+    const LONG nFiles = setup::SETUPINFOSYS(setup::SI_NFILES, 0, nullptr);
+    ASSERT_GT(nFiles, 3);
+    for (int i = 0; i < nFiles; ++i) {
+        std::string name;
+        setup::SETUPINFOSYS(setup::SI_FILENAME, i, &name);
+        const int disk = int(setup::SETUPINFOSYS(setup::SI_FILEDISK, i, nullptr));
+        const fs::path source = dir.path() / ("DISK" + std::to_string(disk)) / name;
+        const fs::path installed = fs::path(dest) / name;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(installed));
+        EXPECT_EQ(fs::file_size(installed), fs::file_size(source));
+        EXPECT_EQ(fs::status(installed).permissions(), fs::status(source).permissions());
+    }
+    // Every slide of the settings file is installed beside the program.
+    const std::string ini = dest + "/PELTRANO.INI";
+    const int lastSlide = int(GetPrivateProfileInt("Last Information", "NUMFILES", -1, ini.c_str()));
+    ASSERT_GE(lastSlide, 0);
+    for (int i = 0; i <= lastSlide; ++i) {
+        char name[256] = {};
+        GetPrivateProfileString(("SLIDE" + std::to_string(i)).c_str(), "NAME", "", name, sizeof name, ini.c_str());
+        EXPECT_TRUE(fs::exists(fs::path(dest) / name)) << name;
+    }
+
+    // The installed program starts from its new home and runs its show until it is stopped.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl((dest + "/pltdemo").c_str(), "pltdemo", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "pltdemo ended early with status " << status;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+}
+
+} // namespace

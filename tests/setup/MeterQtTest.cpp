@@ -1,0 +1,54 @@
+// The progress dialog on the Qt backend (QT_QPA_PLATFORM=offscreen): the meter that
+// METER.DLL makes is shown by a real progress bar that follows the installer's two messages.
+#include "platform/backend/qt/QtBackend.h"
+#include "platform/gdi/GdiState.h"
+#include "platform/user/Resources.h"
+#include "platform/user/User.h"
+#include "platform/user/UserState.h"
+#include "resources/setup/SetupResources.h"
+#include "setup/SetupDlg.h"
+
+#include <QProgressBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Qt's font database keeps fontconfig's caches for the life of the process; the leak checker
+// of sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+TEST(SetupMeterQt, TheMeterIsARealProgressBar)
+{
+    plt::gdi::resetGdi(plt::gdi::DisplayConfig{});
+    plt::user::useQtBackend();
+    plt::user::resetUser();
+    plt::user::registerResources(0, resources::setupResources());
+    const HINSTANCE library = LoadLibrary(METER_LIBRARY);
+    ASSERT_GE(library, 32);
+    const HWND hDlg = CreateDialog(0, MAKEINTRESOURCE(resources::IDD_STATUS), 0, setup::StatusDlgProc);
+    ASSERT_NE(hDlg, 0);
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+    const HWND meter = GetDlgItem(hDlg, resources::IDC_METER);
+    SendMessage(meter, setup::MM_SETTOTAL, 8, 0L);
+    SendMessage(meter, setup::MM_SETDONE, 6, 0L);
+    QWidget* widget = plt::backend::qtWidgetOf(meter);
+    ASSERT_NE(widget, nullptr);
+    auto* bar = widget->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 8);
+    EXPECT_EQ(bar->value(), 6);
+    SendMessage(meter, setup::MM_SETTOTAL, 0, 0L); // nothing to do yet: an empty bar
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->minimum(), 0);
+    DestroyWindow(hDlg);
+    FreeLibrary(library);
+    plt::user::resetUser();
+}
+
+} // namespace
