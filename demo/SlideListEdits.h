@@ -9,7 +9,8 @@
 namespace demo {
 
 // The open-file dialog's filter: bitmaps first, then metafiles.
-inline constexpr char kPictureFilter[] = "Bitmaps (BMP DIB)\0*.BMP;*.DIB\0Meta files (WMF CLP)\0*.WMF;*.CLP\0";
+inline constexpr char kPictureFilter[] =
+    "Bitmaps (BMP DIB)\0*.BMP;*.DIB\0Meta files (WMF CLP)\0*.WMF;*.CLP\0Photos (JPEG PNG WebP)\0*.JPG;*.JPEG;*.PNG;*.WEBP\0";
 
 // The settings of a slide the user adds (its name and file type aside).
 void SetNewSlideDefaults(SLIDEINFO& slide);

@@ -13,6 +13,7 @@
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/user/NativeEvents.h"
 #include "tests/images/ImagesTestSupport.h"
+#include "tests/support/PhotoEncoders.h"
 #include "tools/metafile-writer/MetafileWriter.h"
 
 #include <filesystem>
@@ -314,6 +315,8 @@ TEST_F(OptionsDialogTest, AddInsertsBeforeTheSelectedSlideOrAppendsAtTheBlankLin
     writePicture("B.BMP", 4, 4);
     const std::string c = writePicture("C.BMP", 4, 4);
     const std::string d = writeMetafile("D.WMF");
+    const auto png = testsupport::EncodePng(6, 4, [](int x, int y) { return testsupport::Rgba{std::uint8_t(x * 40), std::uint8_t(y * 60), 90}; });
+    const std::string e = dir.write("E.PNG", std::span<const std::uint8_t>(png));
     openWith(slides({"A.BMP", "B.BMP\nFILETYPE=2\nEFFECT=5"}));
     const HGLOBAL pictureOfB = hSlideDib[1];
     ASSERT_NE(pictureOfB, 0);
@@ -333,9 +336,16 @@ TEST_F(OptionsDialogTest, AddInsertsBeforeTheSelectedSlideOrAppendsAtTheBlankLin
         headless().pushOpenFileAnswer(std::nullopt); // cancelled: nothing changes
         click(dlg, IDC_ADD);
         EXPECT_EQ(listLines(dlg).size(), 5u);
+
+        selectLine(dlg, 4);
+        headless().pushOpenFileAnswer(e); // a photo is a picture like a bitmap
+        click(dlg, IDC_ADD);
+        EXPECT_EQ(listLines(dlg).size(), 6u);
         click(dlg, IDOK);
     });
-    ASSERT_EQ(nLastSlide, 3);
+    ASSERT_EQ(nLastSlide, 4);
+    EXPECT_EQ(SlideList[4].szName, e);
+    EXPECT_EQ(SlideList[4].nFileType, FILETYPE_DIB_FROM_FILE);
     EXPECT_EQ(SlideList[1].szName, c);
     EXPECT_EQ(SlideList[1].nFileType, FILETYPE_DIB_FROM_FILE);
     EXPECT_EQ(SlideList[1].crTransparent, PALETTERGB(255, 255, 255)) << "stored back by Done";
@@ -347,10 +357,11 @@ TEST_F(OptionsDialogTest, AddInsertsBeforeTheSelectedSlideOrAppendsAtTheBlankLin
     EXPECT_EQ(SlideList[3].nFileType, FILETYPE_METAFILE) << "stays a metafile";
 
     const auto& requests = headless().openFileRequests();
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 4u);
     using Filters = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(requests[0].filters,
-        (Filters{{"Bitmaps (BMP DIB)", "*.BMP;*.DIB"}, {"Meta files (WMF CLP)", "*.WMF;*.CLP"}}));
+        (Filters{{"Bitmaps (BMP DIB)", "*.BMP;*.DIB"}, {"Meta files (WMF CLP)", "*.WMF;*.CLP"},
+            {"Photos (JPEG PNG WebP)", "*.JPG;*.JPEG;*.PNG;*.WEBP"}}));
     EXPECT_EQ(requests[0].filterIndex, 1);
     EXPECT_EQ(requests[0].initialFile, "");
     EXPECT_EQ(requests[0].title, "");

@@ -238,6 +238,7 @@ private:
 
 public:
     bool movingFromCore = false;
+    QPoint frameOffset; // client area less frame corner, kept while the window is full screen
 };
 
 struct Native {
@@ -421,11 +422,18 @@ public:
         if (!n || !n->top || !w)
             return;
         if (w->fullScreen) {
+            n->top->frameOffset = n->top->geometry().topLeft() - n->top->frameGeometry().topLeft();
             n->top->showFullScreen();
         } else {
-            // Back in its frame, at the place the core gave back to it.
+            // Back in its frame at its old place. The window manager gives the frame back
+            // only after showNormal returns, so a move to the core's rectangle now would put
+            // the client area, not the frame, at that place: place the client area below the
+            // frame it had before.
             n->top->showNormal();
             windowMoved(hwnd);
+            n->top->movingFromCore = true;
+            n->top->setGeometry(QRect(QPoint(w->rect.left, w->rect.top) + n->top->frameOffset, n->top->size()));
+            n->top->movingFromCore = false;
         }
     }
 
