@@ -12,6 +12,7 @@
 #include "platform/user/UserState.h"
 #include "resources/pltdemo/PltdemoResources.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/QtScreen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,12 +65,7 @@ class DemoQtOptions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plt::gdi::DisplayConfig config;
-        config.width = 1024;
-        config.height = 768;
-        plt::gdi::resetGdi(config);
-        plt::user::useQtBackend();
-        plt::user::clearResources();
+        testsupport::StartQtScreen(1024, 768);
         plt::user::registerResources(0, resources::pltdemoResources());
         demo::program() = demo::ProgramState{};
         // One metafile slide: its effect defaults come from the window's size, no file read.

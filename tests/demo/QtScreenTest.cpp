@@ -13,6 +13,7 @@
 #include "resources/pltdemo/PltdemoResources.h"
 #include "tests/support/PhotoEncoders.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/QtScreen.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -54,12 +55,7 @@ void pump(std::chrono::milliseconds duration)
 TEST(DemoQtScreen, FullScreenAndDoubleDensityDrawing)
 {
     ASSERT_TRUE(kScaled);
-    plt::gdi::DisplayConfig config;
-    config.width = 1024;
-    config.height = 768;
-    plt::gdi::resetGdi(config);
-    plt::user::useQtBackend();
-    plt::user::clearResources();
+    testsupport::StartQtScreen(1024, 768);
     plt::user::registerResources(0, resources::pltdemoResources());
     demo::program() = demo::ProgramState{};
     testsupport::TempDir dir;

@@ -7,6 +7,7 @@
 #include "platform/user/UserState.h"
 #include "resources/pltdemo/PltdemoResources.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/QtScreen.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -23,12 +24,7 @@ namespace {
 
 TEST(DemoQtStartup, MainWindowOpensWithItsMenuAndClosingEndsTheLoop)
 {
-    plt::gdi::DisplayConfig config;
-    config.width = 1024;
-    config.height = 768;
-    plt::gdi::resetGdi(config);
-    plt::user::useQtBackend();
-    plt::user::clearResources();
+    testsupport::StartQtScreen(1024, 768);
     plt::user::registerResources(0, resources::pltdemoResources());
     demo::program() = demo::ProgramState{};
     // An empty slide list of its own: a missing one would be reported in a modal box.

@@ -12,6 +12,7 @@
 #include "platform/user/User.h"
 #include "platform/user/UserState.h"
 #include "tests/path/ScriptedUser.h"
+#include "tests/support/QtScreen.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -51,12 +52,7 @@ class PathEditorQtTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plt::gdi::DisplayConfig config;
-        config.width = 1024;
-        config.height = 768;
-        plt::gdi::resetGdi(config);
-        plt::user::useQtBackend();
-        plt::user::clearResources();
+        testsupport::StartQtScreen(1024, 768);
         WNDCLASS wc;
         wc.lpfnWndProc = MainProc;
         wc.lpszClassName = "Peltrano";

@@ -7,6 +7,7 @@
 #include "platform/user/Resources.h"
 #include "platform/user/User.h"
 #include "platform/user/UserState.h"
+#include "tests/support/QtScreen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,12 +57,7 @@ class UserQtTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plt::gdi::DisplayConfig config;
-        config.width = 800;
-        config.height = 600;
-        plt::gdi::resetGdi(config);
-        plt::user::useQtBackend();
-        plt::user::clearResources();
+        testsupport::StartQtScreen(800, 600);
         MenuTemplate menu;
         menu.items = {
             {"&Setup", 114, 0, {}},
