@@ -3,6 +3,7 @@
 // scale the fit needs (1/2), row by row into one row buffer. The heap the showing holds at that frame is
 // reported in units of 4 bytes per pixel of the shown picture, the 1920x1080 window it fills
 // (target: at most 3; the full-size photo alone would be 46).
+#include "FirstFrameHeap.h"
 #include "RatioReport.h"
 
 #include "demo/SlideList.h"
@@ -11,13 +12,10 @@
 #include "engine/Pacing.h"
 #include "images/JpegReader.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/GdiState.h"
-#include "platform/user/Backend.h"
 #include "platform/user/User.h"
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -82,31 +80,9 @@ const std::string& photoFile()
     return path;
 }
 
-std::size_t heapInUse()
-{
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-struct FirstFrameHeap : engine::FrameObserver {
-    std::size_t atFirstFrame = 0;
-    bool seen = false;
-    void onFrame(HDC, int) override
-    {
-        if (!seen)
-            atFirstFrame = heapInUse();
-        seen = true;
-    }
-};
-
 void setUp()
 {
-    plt::gdi::DisplayConfig config;
-    config.width = kWindowWidth;
-    config.height = kWindowHeight;
-    plt::gdi::resetGdi(config);
-    plt::user::useHeadlessBackend();
-    engine::SetPacingMode(engine::PACING_NONE, 0);
+    bench::startHeadlessScreen(kWindowWidth, kWindowHeight);
 }
 
 void decodeAtNeededScale(benchmark::State& state)
@@ -141,11 +117,11 @@ void showFittedPhoto(benchmark::State& state)
 {
     setUp();
     const HDC screen = GetDC(0);
-    FirstFrameHeap observer;
+    bench::FirstFrameHeap observer;
     engine::SetFrameObserver(&observer);
     double heapPerPixel = 0;
     for (auto _ : state) {
-        const std::size_t idle = heapInUse();
+        const std::size_t idle = bench::heapInUse();
         observer.seen = false;
         // Fitted to the window; effect 1 with a grain of half the window's height: two steps, so
         // the time holds the first frame and one more copy of half the window.

@@ -4,19 +4,18 @@
 // ends right after its first frame. The heap the showing holds at that frame is reported in
 // units of 4 bytes per pixel (target: at most 3).
 #include "BenchBmp.h"
+#include "FirstFrameHeap.h"
 #include "RatioReport.h"
 
 #include "demo/SlideShow.h"
+#include "effects/EffectRegistry.h"
 #include "engine/Pacing.h"
 #include "images/DibFile.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/GdiState.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/user/Backend.h"
 #include "platform/user/User.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -40,32 +39,9 @@ const std::string& pictureFile()
     return path;
 }
 
-std::size_t heapInUse()
-{
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-// Notes the heap in use at the first frame of each transition.
-struct FirstFrameHeap : engine::FrameObserver {
-    std::size_t atFirstFrame = 0;
-    bool seen = false;
-    void onFrame(HDC, int) override
-    {
-        if (!seen)
-            atFirstFrame = heapInUse();
-        seen = true;
-    }
-};
-
 void setUp()
 {
-    plt::gdi::DisplayConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    plt::gdi::resetGdi(config);
-    plt::user::useHeadlessBackend();
-    engine::SetPacingMode(engine::PACING_NONE, 0);
+    bench::startHeadlessScreen(kWidth, kHeight);
 }
 
 void readAndConvert(benchmark::State& state)
@@ -86,11 +62,11 @@ void showBitmapSlide(benchmark::State& state)
 {
     setUp();
     const HDC screen = GetDC(0);
-    FirstFrameHeap observer;
+    bench::FirstFrameHeap observer;
     engine::SetFrameObserver(&observer);
     double heapPerPixel = 0;
     for (auto _ : state) {
-        const std::size_t idle = heapInUse();
+        const std::size_t idle = bench::heapInUse();
         observer.seen = false;
         // Effect 1 with a grain of the picture's height: one step.
         demo::ShowBitmapFile(pictureFile().c_str(), screen, 0, 1, 0, 0, kWidth, kHeight, 0, 0, 1, kHeight, 0, 0, 27,
@@ -107,6 +83,7 @@ void showBitmapSlide(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    effects::RegisterEffectRoutines(); // the slide's transition draws its frames
     benchmark::RegisterBenchmark("readAndConvert", readAndConvert)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ShowBitmapFile_1920x1080x24/ref:readAndConvert", showBitmapSlide)
         ->Unit(benchmark::kMicrosecond);
