@@ -16,7 +16,7 @@ if(EXISTS ${BIN}/progman)
 endif()
 set(disk1_files pltdemo peltrano-help PELTRANO.INI)
 file(GLOB pictures RELATIVE ${BIN} ${BIN}/*.BMP ${BIN}/*.DIB ${BIN}/*.WMF ${BIN}/*.CLP)
-# A help document is NAME.html, with NAME.book and the folder NAME/ of its pages when it has them.
+# A help document is NAME.html, with NAME.book and its pages: the pack NAME.rcc or the folder NAME/.
 file(GLOB help_documents RELATIVE ${BIN} ${BIN}/*.html)
 set(help_pages)
 foreach(html IN LISTS help_documents)
@@ -24,7 +24,11 @@ foreach(html IN LISTS help_documents)
   if(EXISTS ${BIN}/${base}.book)
     list(APPEND help_documents ${base}.book)
   endif()
-  if(IS_DIRECTORY ${BIN}/${base})
+  # Its pages packed into one file where they were (the help viewer reads them from it),
+  # else the folder itself.
+  if(EXISTS ${BIN}/${base}.rcc)
+    list(APPEND help_documents ${base}.rcc)
+  elseif(IS_DIRECTORY ${BIN}/${base})
     file(GLOB_RECURSE pages RELATIVE ${BIN} ${BIN}/${base}/*)
     list(SORT pages)
     list(APPEND help_pages ${pages})

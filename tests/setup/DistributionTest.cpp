@@ -52,6 +52,11 @@ TEST_F(DistributionTest, InstallsAPltdemoThatStarts)
         EXPECT_TRUE(fs::exists(fs::path(dest) / name)) << name;
     }
 
+    // Each help document the program opens is installed with its book and its packed pages.
+    for (const char* document : {"PELTRANO", "PELTRDL", "ZUZODA"})
+        for (const char* part : {".html", ".book", ".rcc"})
+            EXPECT_TRUE(fs::exists(fs::path(dest) / (std::string(document) + part))) << document << part;
+
     // The installed program starts from its new home and runs its show until it is stopped.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

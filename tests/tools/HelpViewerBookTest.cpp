@@ -5,6 +5,10 @@
 #include "tools/help-viewer/HelpWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
@@ -176,6 +180,34 @@ TEST(HelpViewerOnTheHelpDocuments, PreviewsMoveWhileTheirPageIsShownAndInView)
     window.browser()->viewport()->grab();
     ASSERT_EQ(movies.size(), 1) << "the gallery's movies end with their page";
     EXPECT_TRUE(movies.contains(QUrl::fromLocalFile(kBin + QStringLiteral("/PELTRDL/preview-011.gif"))));
+}
+
+TEST(HelpViewerOnTheHelpDocuments, DocumentsInstalledWithTheirPagesPackedReadThePack)
+{
+    // An installation of the effects' document as three files: front page, book and pack.
+    const QString dir = QDir::tempPath() + QStringLiteral("/help-pack-test-") + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (const char* file : {"PELTRDL.html", "PELTRDL.book", "PELTRDL.rcc"})
+        ASSERT_TRUE(QFile::copy(kBin + QLatin1Char('/') + QLatin1String(file), dir + QLatin1Char('/') + QLatin1String(file))) << file;
+    ASSERT_FALSE(QFileInfo::exists(dir + QStringLiteral("/PELTRDL")));
+    {
+        HelpWindow window(dir + QStringLiteral("/PELTRDL.html"));
+        window.show();
+        window.followLink(QUrl(QStringLiteral("PELTRDL/effect-011.html")));
+        EXPECT_EQ(shownPage(window), dir + QStringLiteral("/PELTRDL/effect-011.html"));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Explode"));
+        EXPECT_TRUE(window.browser()->toPlainText().contains(QStringLiteral("Explode")));
+        window.browser()->viewport()->grab();
+        const auto& movies = window.browser()->movies();
+        ASSERT_EQ(movies.size(), 1) << "the page's preview comes out of the pack";
+        EXPECT_TRUE(movies.begin().value()->isValid());
+
+        window.search(QStringLiteral("jigsaw"));
+        EXPECT_GT(window.searchResults()->count(), 0) << "the search reads packed pages";
+        window.followLink(QUrl(QStringLiteral("no-such-page.html")));
+        EXPECT_EQ(shownPage(window), dir + QStringLiteral("/PELTRDL/effect-011.html")) << "a missing page is not opened";
+    }
+    QDir(dir).removeRecursively();
 }
 
 } // namespace

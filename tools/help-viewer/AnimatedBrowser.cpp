@@ -1,6 +1,9 @@
 #include "tools/help-viewer/AnimatedBrowser.h"
 
+#include "tools/help-viewer/PagePacks.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QMovie>
 #include <QPixmap>
 #include <QScrollBar>
@@ -22,16 +25,24 @@ AnimatedBrowser::AnimatedBrowser(QWidget* parent) : QTextBrowser(parent)
 QVariant AnimatedBrowser::loadResource(int type, const QUrl& name)
 {
     const QUrl resolved = name.isRelative() ? source().resolved(name) : name;
+    // A page or picture that is not a file of its own is read from its document's pack.
+    const QString readable = resolved.isLocalFile() ? readablePath(resolved.toLocalFile()) : QString();
+    const auto loadStill = [&]() -> QVariant {
+        if (!readable.startsWith(QLatin1Char(':')))
+            return QTextBrowser::loadResource(type, name);
+        QFile packed(readable);
+        return packed.open(QIODevice::ReadOnly) ? QVariant(packed.readAll()) : QVariant();
+    };
     if (type != QTextDocument::ImageResource || !resolved.isLocalFile()
         || !resolved.path().endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive))
-        return QTextBrowser::loadResource(type, name);
+        return loadStill();
     if (QMovie* running = movies_.value(resolved))
         return running->currentPixmap();
 
-    auto* movie = new QMovie(resolved.toLocalFile(), QByteArray(), this);
+    auto* movie = new QMovie(readable, QByteArray(), this);
     if (!movie->isValid() || movie->frameCount() == 1) {
         delete movie;
-        return QTextBrowser::loadResource(type, name);
+        return loadStill();
     }
     movies_.insert(resolved, movie);
     // The document looks pictures up by the address it asked with, resolved against the page.

@@ -1,5 +1,7 @@
 #include "tools/help-viewer/HelpBook.h"
 
+#include "tools/help-viewer/PagePacks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +77,7 @@ const QString& HelpBook::pageText(const QString& page) const
     auto it = texts_.find(page);
     if (it == texts_.end()) {
         QString text;
-        QFile file(page);
+        QFile file(readablePath(page));
         if (file.open(QIODevice::ReadOnly)) {
             QTextDocument document;
             document.setHtml(QString::fromUtf8(file.readAll()));

@@ -1,5 +1,7 @@
 #include "tools/help-viewer/HelpWindow.h"
 
+#include "tools/help-viewer/PagePacks.h"
+
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -61,10 +63,10 @@ QString usingHelpPage()
 // Why `path` cannot be shown as the document, or an empty string when it can.
 QString unreadableReason(const QString& path)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(readablePath(path));
     if (info.isDir())
         return QStringLiteral("It is a directory.");
-    QFile file(path);
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     return {};
@@ -129,6 +131,7 @@ HelpWindow::HelpWindow(const QString& document, QWidget* parent) : QMainWindow(p
     } else if (const QString reason = unreadableReason(document); !reason.isEmpty()) {
         browser_->setHtml(unreadablePage(document, reason));
     } else {
+        registerPagePacks(QFileInfo(document).absolutePath());
         browser_->setSource(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
         home_->setEnabled(true);
     }
@@ -274,7 +277,7 @@ void HelpWindow::followLink(const QUrl& link)
         return;
     }
     const QString file = target.toLocalFile();
-    if (!QFileInfo(file).isFile() || !unreadableReason(file).isEmpty()) {
+    if (!QFileInfo(readablePath(file)).isFile() || !unreadableReason(file).isEmpty()) {
         statusBar()->showMessage(QStringLiteral("The help page cannot be found: %1").arg(file));
         return;
     }
