@@ -5,5 +5,5 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 
 cmake --preset default >/dev/null
-cmake --build build -j"$(nproc)" --target pltdemo peltrano-help sample-show
+cmake --build build -j"$(nproc)" --target pltdemo peltrano-help help-documents sample-show
 exec build/bin/pltdemo
