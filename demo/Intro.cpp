@@ -54,13 +54,13 @@ constexpr IntroShowing kStep2[] = {
 };
 constexpr IntroShowing kStep3 = {kIntroWelcome, SIZE_OWN, 0, 0, kClient, kClient, 0, 0, 36, -1, -1, -1, false};
 
-// The line of 1d: from (185, 296) up and right, 4 pixels a step in x and y.
+// The star's line: from (185, 296) up and right, 4 pixels a step in x and y.
 constexpr int kLineSteps = 50;
-// The arc of 1e: a half circle of radius 110 around (90, 150), clockwise from its top.
+// The text's arc: a half circle of radius 110 around (90, 150), clockwise from its top.
 constexpr int kArcSteps = 25;
 constexpr double kArcStep = 2 * 0.06282;
 
-// The loop of 2d: the tag grows by a pixel a step for 100 steps, then shrinks back by 10.
+// The tag's loop: it grows by a pixel a step for 100 steps, then shrinks back by 10.
 constexpr int kLoopGrowingSteps = 100;
 constexpr int kLoopShrink = 10;
 constexpr std::array<POINT, 110> kLoopPoints{{
@@ -110,7 +110,7 @@ void SetPositionCount(HGLOBAL hMotion, int count)
     }
 }
 
-// Step 1: the splash, three pieces of the logo sheet, the last two moving afterwards. One
+// The splash, three pieces of the logo sheet, the last two moving afterwards. One
 // motion block serves both moves.
 void DrawLogoStep(HDC hdc, const RECT& client)
 {
@@ -133,7 +133,7 @@ void DrawLogoStep(HDC hdc, const RECT& client)
     path::FreeMotion(hMotion);
 }
 
-// Step 2: the banner sheet whole, its band pushed in twice, and its tag sent round a loop.
+// The banner sheet whole, its band pushed in twice, and its tag sent round a loop.
 void DrawBannerStep(HDC hdc, const RECT& client)
 {
     for (int i = 0; i < 3; ++i)
@@ -152,7 +152,7 @@ void DrawBannerStep(HDC hdc, const RECT& client)
     path::FreeMotion(hMotion);
 }
 
-// Step 4: the client area covered with white tiles, a quarter of its width on a side, row
+// The client area covered with white tiles, a quarter of its width on a side, row
 // by row, each brought in by the next effect of kTileEffects.
 void DrawTileStep(HDC hdc, const RECT& client)
 {

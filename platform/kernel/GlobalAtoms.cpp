@@ -141,7 +141,12 @@ void setGlobalAtomObserver(void (*observer)())
 
 using namespace plt::kernel;
 
-ATOM GlobalAddAtom(const char* name)
+namespace {
+
+// An integer atom given as a pointer or as "#number" is its own value; a string goes to the
+// shared table through `inTable` (add or find).
+template <class TableCall>
+ATOM AtomOfName(const char* name, TableCall inTable)
 {
     noteUse();
     if (isIntegerAtomPointer(name)) {
@@ -151,20 +156,19 @@ ATOM GlobalAddAtom(const char* name)
     if (const ATOM atom = integerAtomOf(name))
         return atom;
     const std::string_view text(name);
-    return sharedAtoms().with([&](AtomTable& table) { return table.add(text); });
+    return sharedAtoms().with([&](AtomTable& table) { return inTable(table, text); });
+}
+
+} // namespace
+
+ATOM GlobalAddAtom(const char* name)
+{
+    return AtomOfName(name, [](AtomTable& table, std::string_view text) { return table.add(text); });
 }
 
 ATOM GlobalFindAtom(const char* name)
 {
-    noteUse();
-    if (isIntegerAtomPointer(name)) {
-        const auto value = reinterpret_cast<std::uintptr_t>(name);
-        return value < kFirstStringAtom ? ATOM(value) : ATOM(0);
-    }
-    if (const ATOM atom = integerAtomOf(name))
-        return atom;
-    const std::string_view text(name);
-    return sharedAtoms().with([&](AtomTable& table) { return table.find(text); });
+    return AtomOfName(name, [](AtomTable& table, std::string_view text) { return table.find(text); });
 }
 
 ATOM GlobalDeleteAtom(ATOM atom)

@@ -11,12 +11,17 @@ namespace plt::kernel {
 
 namespace {
 
+// Empty when neither the runtime directory nor a temporary directory is known.
 std::filesystem::path chosenDirectory()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/')
         return std::filesystem::path(runtime) / "peltrano";
-    return std::filesystem::path("/tmp") / ("peltrano-" + std::to_string(::getuid()));
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        return {};
+    return temporary / ("peltrano-" + std::to_string(::getuid()));
 }
 
 bool isPrivateDirectory(const struct stat& st)
@@ -29,6 +34,8 @@ bool isPrivateDirectory(const struct stat& st)
 std::optional<std::filesystem::path> privateRuntimeDirectory()
 {
     const std::filesystem::path dir = chosenDirectory();
+    if (dir.empty())
+        return std::nullopt;
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return std::nullopt;
     struct stat st {};

@@ -3,7 +3,7 @@
 //
 // Rules:
 // - It is $XDG_RUNTIME_DIR/peltrano when that variable holds an absolute path, otherwise
-//   /tmp/peltrano-<uid>.
+//   peltrano-<uid> in the system's temporary directory ($TMPDIR or its default).
 // - It is made with mode 0700 when missing. An existing one is used only when it is a real
 //   directory (not a symbolic link), owned by this user, and open to nobody else: another
 //   user's directory, or one anybody could put a socket into, is refused.

@@ -381,7 +381,7 @@ TEST_F(IntroTest, AMissingPictureEndsItsStepAndTheIntroGoesOn)
     EXPECT_EQ(continueBoxes, 3);
 }
 
-// Step 4 on windows of other widths: tiles of a quarter of the width, row by row down to the
+// The tiles on windows of other widths: a quarter of the width, row by row down to the
 // bottom, the sixteen effects again from the first after the last; and no tiles at all
 // where the width gives no tile side.
 TEST_F(IntroTest, TheTilesCoverTheClientAreaRowByRow)

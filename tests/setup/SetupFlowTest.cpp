@@ -179,7 +179,7 @@ TEST_F(SetupFlowTest, EntriesThatWouldLeaveTheDestinationAreRefused)
         "[Dirs]\r\n1=\\ROOT\r\n",
         "[Dirs]\r\n1=C:\\WINDOWS\r\n",
         "[Files]\r\nEvil,..\\EVIL.TXT,1,1,N\r\n",
-        "[Files]\r\nEvil,/tmp/EVIL.TXT,1,1,N\r\n",
+        "[Files]\r\nEvil,/ABSOLUTE/EVIL.TXT,1,1,N\r\n",
     };
     for (const char* inf : cases) {
         SCOPED_TRACE(inf);

@@ -1,5 +1,5 @@
 // Writing freedesktop desktop entries (Desktop Entry Specification, version 1.0 of the format): the text of an
-// application entry and of a menu directory entry, with values escaped as the specification
+// application entry and of a menu directory entry, with values escaped as that format
 // asks.
 //
 // Rules:
