@@ -1,4 +1,5 @@
-// Blit speed against memcpy of the same bytes and pixman's nearest-neighbour scaling.
+// Blit speed against memcpy of the same bytes, scattered pixel copies against the bare copies,
+// and scaling against pixman's nearest-neighbour scaling.
 #include "FullFrames.h"
 #include "RatioReport.h"
 
@@ -8,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -61,6 +64,63 @@ void bitBlt1x1(benchmark::State& state)
     }
 }
 
+// Every pixel of a frame copied on its own in a shuffled order, as the pixel fade copies
+// them: each copy's cost is the call's plus a miss in each frame. The reference is the same
+// copies without the call.
+std::vector<std::uint32_t> shuffledPixels()
+{
+    std::vector<std::uint32_t> order(std::size_t(kWidth) * kHeight);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = std::uint32_t(i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    return order;
+}
+
+void scatteredCopies(benchmark::State& state)
+{
+    Frames f(DisplayKind::TrueColor);
+    const plt::gdi::Surface& from = plt::gdi::gdiState().dcs.get(f.dc[0])->target();
+    plt::gdi::Surface& to = plt::gdi::gdiState().dcs.get(f.dc[1])->target();
+    const std::vector<std::uint32_t> order = shuffledPixels();
+    for (auto _ : state) {
+        for (std::uint32_t v : order) {
+            const int x = int(v % kWidth);
+            const int y = int(v / kWidth);
+            std::memcpy(to.row(y) + std::size_t(x) * 4, from.row(y) + std::size_t(x) * 4, 4);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void bitBltScattered1x1(benchmark::State& state)
+{
+    Frames f(DisplayKind::TrueColor);
+    const std::vector<std::uint32_t> order = shuffledPixels();
+    for (auto _ : state) {
+        for (std::uint32_t v : order) {
+            const int x = int(v % kWidth);
+            const int y = int(v / kWidth);
+            BitBlt(f.dc[1], x, y, 1, 1, f.dc[0], x, y, SRCCOPY);
+        }
+    }
+}
+
+// The same copies twenty to a call, as the pixel fade hands them over between frame steps.
+void bitBltPixelsScattered(benchmark::State& state)
+{
+    Frames f(DisplayKind::TrueColor);
+    const std::vector<std::uint32_t> order = shuffledPixels();
+    std::vector<POINT> points(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        points[i] = POINT{int(order[i] % kWidth), int(order[i] / kWidth)};
+    constexpr std::size_t kStep = 20;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < points.size(); i += kStep)
+            BitBltPixels(f.dc[1], 0, 0, f.dc[0], 0, 0, points.data() + i, int(std::min(kStep, points.size() - i)),
+                SRCCOPY);
+    }
+}
+
 void stretchBltUp(benchmark::State& state)
 {
     Frames f(DisplayKind::TrueColor);
@@ -107,6 +167,10 @@ void registerAll()
             DisplayKind::Palette256, r.code)->Unit(benchmark::kMicrosecond);
     }
     RegisterBenchmark("BitBlt_1x1", bitBlt1x1);
+    RegisterBenchmark("scatteredCopies", scatteredCopies)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("BitBlt_1x1_scattered/ref:scatteredCopies", bitBltScattered1x1)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("BitBltPixels_scattered/ref:scatteredCopies", bitBltPixelsScattered)
+        ->Unit(benchmark::kMillisecond);
     RegisterBenchmark("pixmanNearest2x", pixmanNearestUp)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("StretchBlt2x_COLORONCOLOR/ref:pixmanNearest2x", stretchBltUp)->Unit(benchmark::kMicrosecond);
 }

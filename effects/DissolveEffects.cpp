@@ -9,10 +9,13 @@
 // lies on the target's top-left corner: the pattern is aligned with the target.
 //
 // PixelFade (effect 39) copies the picture one pixel at a time in the engine's scrambled
-// order, with dwRop, and makes a frame step after every 20 pixels.
+// order, with dwRop, and makes a frame step after every 20 pixels. The 20 pixels of a step go
+// to the platform in one call: at 1080p they are two million copies, each a miss in two
+// frames, and one call per pixel would leave no room for those misses to overlap.
 #include "effects/EffectKit.h"
 #include "effects/Families.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -170,18 +173,16 @@ WORD pixelFade(const EffectCall& c)
     const std::uint32_t n = w * h;
     RandomOrder order(n);
     BOOL result = TRUE;
-    std::uint32_t untilStep = kPixelsPerStep;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t v = order.next();
-        const int column = int(v % w);
-        const int row = int(v / w);
-        result = BitBlt(c.hdcDest, c.xDest + column, c.yDest + row, 1, 1, c.hdcSrc, c.xSrc + column, c.ySrc + row,
-            c.dwRop);
-        if (--untilStep == 0) {
-            untilStep = kPixelsPerStep;
-            if (engine::FrameStep())
-                break;
+    std::array<POINT, kPixelsPerStep> step;
+    for (std::uint32_t i = 0; i < n; i += kPixelsPerStep) {
+        const std::uint32_t count = std::min(kPixelsPerStep, n - i);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const std::uint32_t v = order.next();
+            step[k] = POINT{int(v % w), int(v / w)};
         }
+        result = BitBltPixels(c.hdcDest, c.xDest, c.yDest, c.hdcSrc, c.xSrc, c.ySrc, step.data(), int(count), c.dwRop);
+        if (count == kPixelsPerStep && engine::FrameStep())
+            break;
     }
     return WORD(result);
 }

@@ -1,6 +1,5 @@
 #include "render/FramePipeline.h"
 
-#include <sys/mman.h>
 
 namespace render {
 
@@ -29,13 +28,11 @@ bool FramePipeline::open(int width, int height)
     // Small frames keep to cache lines; large ones start each on a large page.
     const std::size_t align = bytes_ >= kLargePage ? kLargePage : 64;
     const std::size_t slotBytes = (bytes_ + align - 1) / align * align;
-    ring_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(align, slotBytes * kSlots)));
+    ring_ = plt::kernel::allocateLargeStore(slotBytes * kSlots);
     if (!ring_)
         return false;
-    if (align == kLargePage)
-        madvise(ring_.get(), slotBytes * kSlots, MADV_HUGEPAGE); // a hint: small pages work too
     for (std::size_t i = 0; i < kSlots; ++i)
-        buffers_[i] = ring_.get() + i * slotBytes;
+        buffers_[i] = reinterpret_cast<std::uint8_t*>(ring_.get()) + i * slotBytes;
     thread_ = std::thread([this] { run(); });
     return true;
 }

@@ -11,13 +11,13 @@
 // with the screen just read.
 #pragma once
 
+#include "platform/kernel/LargeStore.h"
 #include "render/FrameSink.h"
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -74,10 +74,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::size_t bytes_ = 0;
-    struct FreeDeleter {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint8_t, FreeDeleter> ring_;
+    plt::kernel::LargeStore ring_;
     std::array<std::uint8_t*, kSlots> buffers_{};
     std::array<Job, kSlots> jobs_;
 

@@ -19,6 +19,23 @@ constexpr const char* kPaletteFilter = "scale=ceil(iw/2):ceil(ih/2):flags=neighb
 // The sound fades out over the video's last second.
 constexpr long kAudioFadeMs = 1000;
 
+// `text` as a value of a filter's option inside a filter graph: escaped for the option
+// parser (its separators and escapes), then for the graph parser. Whatever the text, it
+// stays one value and cannot end the filter or start another.
+std::string filterGraphValue(const std::string& text)
+{
+    const auto escape = [](const std::string& in, const char* special) {
+        std::string out;
+        for (char c : in) {
+            if (std::strchr(special, c) && c != '\0')
+                out += '\\';
+            out += c;
+        }
+        return out;
+    };
+    return escape(escape(text, "\\':"), "\\'[],;");
+}
+
 std::string seconds(long ms)
 {
     char text[32];
@@ -47,11 +64,16 @@ std::vector<std::string> VideoSink::encoderArguments(int width, int height, cons
         "-pix_fmt", "bgr0", "-video_size", std::to_string(width) + "x" + std::to_string(height), "-framerate",
         std::to_string(timeline_.fps()), "-i", "pipe:0"};
     if (pass_.kind == RenderPass::Kind::GifColours) {
-        a.insert(a.end(), {"-vf", kPaletteFilter, "-f", "image2", "-c:v", "png", output});
+        // -update: the name is the file itself, never a pattern of numbered files ("%d").
+        a.insert(a.end(), {"-vf", kPaletteFilter, "-f", "image2", "-update", "1", "-c:v", "png", output});
         return a;
     }
     if (pass_.kind == RenderPass::Kind::GifFrames) {
-        a.insert(a.end(), {"-i", pass_.palette.string(), "-filter_complex", "[0:v][1:v]paletteuse", "-f", "gif", output});
+        // The palette comes in through the graph rather than as a second input: ffmpeg gives
+        // every input of several a thread with a queue of frames, some 70 MB at 1080p.
+        a.insert(a.end(),
+            {"-vf", "movie=" + filterGraphValue(pass_.palette.string()) + "[colours];[in][colours]paletteuse", "-f",
+                "gif", output});
         return a;
     }
     const int crf = options_.crf;

@@ -280,6 +280,15 @@ BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop);
 BOOL StretchBlt(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcSrc, int xs, int ys, int cxs,
     int cys, DWORD rop);
 
+// ---- scattered pixels (this port's addition) ---------------------------------------------
+// Does what `count` calls BitBlt(hdcDest, x + p.x, y + p.y, 1, 1, hdcSrc, xs + p.x, ys + p.y,
+// rop) would, for the points p of `points` in their order, and returns what the last call
+// would (TRUE for no points). One call resolves the DCs once, and a plain copy then costs
+// little more than its two memory accesses: an effect that copies a picture a pixel at a time
+// in a scattered order spends its time there.
+BOOL BitBltPixels(HDC hdcDest, int x, int y, HDC hdcSrc, int xs, int ys, const POINT* points, int count,
+    DWORD rop);
+
 // ---- device-independent bitmaps --------------------------------------------------------
 int GetDIBits(HDC hdc, HBITMAP hbm, UINT startScan, UINT numScans, void* bits, BITMAPINFO* bmi,
     UINT usage);

@@ -13,13 +13,14 @@ std::unique_ptr<Surface> Surface::create(int width, int height, PixelFormat form
     std::size_t bytes = stride * std::size_t(height);
     if (bytes > kMaxBytes)
         return nullptr;
-    // calloc: large zeroed stores come straight from the kernel without being touched.
-    std::unique_ptr<std::uint8_t, FreeDeleter> data(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+    kernel::LargeStore data = kernel::allocateLargeStore(bytes);
     if (!data)
         return nullptr;
-    // The store is released only after the Surface exists; if that fails, `data` frees it.
-    return std::unique_ptr<Surface>(
-        new (std::nothrow) Surface(width, height, format, stride, data.release()));
+    // The store is moved only into a Surface that exists; if that fails, `data` frees it.
+    std::unique_ptr<Surface> surface(new (std::nothrow) Surface(width, height, format, stride));
+    if (surface)
+        surface->data_ = std::move(data);
+    return surface;
 }
 
 std::uint32_t Surface::pixel(int x, int y) const

@@ -5,10 +5,10 @@
 
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/PixelFormat.h"
+#include "platform/kernel/LargeStore.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 namespace plt::gdi {
@@ -29,8 +29,8 @@ public:
     std::size_t stride() const { return stride_; }
     Rect bounds() const { return {0, 0, width_, height_}; }
 
-    std::uint8_t* row(int y) { return data_.get() + std::size_t(y) * stride_; }
-    const std::uint8_t* row(int y) const { return data_.get() + std::size_t(y) * stride_; }
+    std::uint8_t* row(int y) { return pixels() + std::size_t(y) * stride_; }
+    const std::uint8_t* row(int y) const { return pixels() + std::size_t(y) * stride_; }
 
     // The pixel value at (x, y), which must lie inside the surface.
     std::uint32_t pixel(int x, int y) const;
@@ -39,19 +39,15 @@ public:
     void fill(std::uint32_t value);
 
 private:
-    struct FreeDeleter {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-    Surface(int w, int h, PixelFormat f, std::size_t stride, std::uint8_t* data)
-        : width_(w), height_(h), format_(f), stride_(stride), data_(data)
-    {
-    }
+    Surface(int w, int h, PixelFormat f, std::size_t stride) : width_(w), height_(h), format_(f), stride_(stride) {}
+
+    std::uint8_t* pixels() const { return reinterpret_cast<std::uint8_t*>(data_.get()); }
 
     int width_;
     int height_;
     PixelFormat format_;
     std::size_t stride_;
-    std::unique_ptr<std::uint8_t, FreeDeleter> data_;
+    kernel::LargeStore data_;
 };
 
 } // namespace plt::gdi

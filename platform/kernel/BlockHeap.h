@@ -19,11 +19,11 @@ public:
     explicit BlockHeap(std::size_t maxBlockBytes) : maxBlockBytes_(maxBlockBytes) {}
 
     // 0 when the size is over the limit, memory is short or the table is full.
-    std::uint16_t allocate(std::size_t bytes, bool zeroInit, bool moveable)
+    std::uint16_t allocate(std::size_t bytes, bool moveable)
     {
         if (bytes > maxBlockBytes_)
             return 0;
-        std::unique_ptr<MemoryBlock> block = MemoryBlock::create(bytes, zeroInit, moveable);
+        std::unique_ptr<MemoryBlock> block = MemoryBlock::create(bytes, moveable);
         return block ? blocks_.insert(std::move(block)) : 0;
     }
 

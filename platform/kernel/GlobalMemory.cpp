@@ -25,9 +25,10 @@ using plt::kernel::globalHeap;
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes)
 {
-    // GMEM_DISCARDABLE implies a moveable block on the platform.
+    // GMEM_DISCARDABLE implies a moveable block on the platform. Every block starts zeroed,
+    // so GMEM_ZEROINIT asks for nothing more.
     const bool moveable = (flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE)) != 0;
-    return globalHeap().allocate(bytes, (flags & GMEM_ZEROINIT) != 0, moveable);
+    return globalHeap().allocate(bytes, moveable);
 }
 
 void* GlobalLock(HGLOBAL mem)

@@ -25,7 +25,8 @@ using plt::kernel::localHeap;
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes)
 {
-    return localHeap().allocate(bytes, (flags & LMEM_ZEROINIT) != 0, (flags & LMEM_MOVEABLE) != 0);
+    // Every block starts zeroed, so LMEM_ZEROINIT asks for nothing more.
+    return localHeap().allocate(bytes, (flags & LMEM_MOVEABLE) != 0);
 }
 
 void* LocalLock(HLOCAL mem)

@@ -4,7 +4,7 @@
 
 namespace plt::kernel {
 
-std::unique_ptr<MemoryBlock> MemoryBlock::create(std::size_t size, bool zeroInit, bool moveable)
+std::unique_ptr<MemoryBlock> MemoryBlock::create(std::size_t size, bool moveable)
 {
     std::unique_ptr<MemoryBlock> block(new (std::nothrow) MemoryBlock);
     if (!block)
@@ -12,10 +12,9 @@ std::unique_ptr<MemoryBlock> MemoryBlock::create(std::size_t size, bool zeroInit
     block->moveable_ = moveable;
     if (size == 0)
         return block;
-    void* bytes = zeroInit ? std::calloc(size, 1) : std::malloc(size);
-    if (!bytes)
+    block->bytes_ = allocateLargeStore(size);
+    if (!block->bytes_)
         return nullptr;
-    block->bytes_.reset(static_cast<std::byte*>(bytes));
     block->size_ = size;
     block->capacity_ = size;
     return block;
@@ -26,11 +25,8 @@ bool MemoryBlock::resize(std::size_t newSize, bool zeroGrownPart, bool mayMove)
     if (newSize > capacity_) {
         if (!mayMove)
             return false;
-        void* grown = std::realloc(bytes_.get(), newSize);
-        if (!grown)
+        if (!resizeLargeStore(bytes_, size_, newSize))
             return false;
-        (void)bytes_.release(); // realloc took the old storage over
-        bytes_.reset(static_cast<std::byte*>(grown));
         capacity_ = newSize;
     }
     if (newSize > size_ && zeroGrownPart)

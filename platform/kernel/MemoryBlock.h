@@ -1,20 +1,21 @@
 // One block of global or local memory: its bytes, whether it may move, and its lock count.
 //
 // Invariants: data() is null exactly when size() is 0 (an empty, "discarded" block);
-// capacity() >= size(); storage comes from malloc so that a failed allocation is a null
-// result, never an exception, and a zero-initialised block costs no page until it is used.
+// capacity() >= size(); storage is a LargeStore, so that a failed allocation is a null
+// result, never an exception, and a block costs no page until it is used.
 #pragma once
 
+#include "platform/kernel/LargeStore.h"
+
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 
 namespace plt::kernel {
 
 class MemoryBlock {
 public:
-    // nullptr when memory is short.
-    static std::unique_ptr<MemoryBlock> create(std::size_t size, bool zeroInit, bool moveable);
+    // A block of `size` zero bytes; nullptr when memory is short.
+    static std::unique_ptr<MemoryBlock> create(std::size_t size, bool moveable);
 
     std::byte* data() const { return size_ == 0 ? nullptr : bytes_.get(); }
     std::size_t size() const { return size_; }
@@ -37,13 +38,9 @@ public:
     bool resize(std::size_t newSize, bool zeroGrownPart, bool mayMove);
 
 private:
-    struct FreeDeleter {
-        void operator()(std::byte* bytes) const { std::free(bytes); }
-    };
-
     MemoryBlock() = default;
 
-    std::unique_ptr<std::byte, FreeDeleter> bytes_;
+    LargeStore bytes_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     unsigned lockCount_ = 0;

@@ -141,6 +141,84 @@ TEST_P(BlitTest, NullBrushPaintsNothingAndPatBltRefusesSourceOperations)
     SelectObject(dst.dc, old);
 }
 
+// BitBltPixels against the BitBlt calls it stands for, one pixel each, on two targets set up
+// alike: every state that could send a pixel another way than the quick copy (scaling,
+// several clip rectangles, origins, a raster operation, a monochrome source, one surface as
+// both source and target, points off either surface).
+TEST_P(BlitTest, BitBltPixelsDoesWhatOneBitBltPerPixelDoes)
+{
+    struct Setup {
+        const char* name;
+        DWORD rop;
+        bool monoSource;
+        bool sameSurface;
+        void (*prepare)(HDC target, HDC source);
+    };
+    const Setup setups[] = {
+        {"plain copy", SRCCOPY, false, false, [](HDC, HDC) {}},
+        {"origins", SRCCOPY, false, false,
+            [](HDC t, HDC s) {
+                SetWindowOrg(t, 3, -2);
+                SetViewportOrg(s, 4, 1);
+            }},
+        {"one clip rectangle", SRCCOPY, false, false, [](HDC t, HDC) { IntersectClipRect(t, 2, 3, 20, 15); }},
+        {"two clip rectangles", SRCCOPY, false, false, [](HDC t, HDC) { ExcludeClipRect(t, 5, 0, 9, 40); }},
+        {"scaled", SRCCOPY, false, false,
+            [](HDC t, HDC) {
+                SetMapMode(t, MM_ANISOTROPIC);
+                SetWindowExt(t, 1, 1);
+                SetViewportExt(t, 2, 1);
+            }},
+        {"raster operation", SRCINVERT, false, false, [](HDC, HDC) {}},
+        {"monochrome source", SRCCOPY, true, false, [](HDC, HDC) {}},
+        {"one surface", SRCCOPY, false, true, [](HDC, HDC) {}},
+    };
+    std::mt19937 rng(23);
+    std::vector<POINT> points;
+    for (int i = 0; i < 300; ++i)
+        points.push_back(POINT{int(rng() % 40) - 6, int(rng() % 30) - 6}); // some off both surfaces
+    points.push_back(POINT{points[0].x, points[0].y}); // a pixel copied twice
+
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.name);
+        MemoryDc source(24, 20, s.monoSource);
+        fillRandom(source.surface(), rng);
+        MemoryDc batched(30, 22, false), single(30, 22, false);
+        fillRandom(batched.surface(), rng);
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 30; ++x)
+                single.surface().setPixel(x, y, batched.surface().pixel(x, y));
+        const HDC batchedSource = s.sameSurface ? batched.dc : source.dc;
+        const HDC singleSource = s.sameSurface ? single.dc : source.dc;
+        const int saved = SaveDC(source.dc);
+        s.prepare(batched.dc, batchedSource);
+        s.prepare(single.dc, s.sameSurface ? single.dc : HDC(0)); // a shared source is set up once
+
+        const BOOL batchedResult
+            = BitBltPixels(batched.dc, 2, 1, batchedSource, -1, 3, points.data(), int(points.size()), s.rop);
+        BOOL singleResult = TRUE;
+        for (const POINT& p : points)
+            singleResult = BitBlt(single.dc, 2 + p.x, 1 + p.y, 1, 1, singleSource, -1 + p.x, 3 + p.y, s.rop);
+        RestoreDC(source.dc, saved);
+
+        EXPECT_EQ(batchedResult, singleResult);
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(batched.surface().pixel(x, y), single.surface().pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST_P(BlitTest, BitBltPixelsRefusesWhatBitBltRefuses)
+{
+    MemoryDc source(4, 4, false), target(4, 4, false);
+    const POINT points[2] = {{0, 0}, {1, 1}};
+    EXPECT_TRUE(BitBltPixels(target.dc, 0, 0, source.dc, 0, 0, points, 0, SRCCOPY)) << "no points: nothing to fail";
+    EXPECT_FALSE(BitBltPixels(target.dc, 0, 0, source.dc, 0, 0, nullptr, 2, SRCCOPY));
+    EXPECT_FALSE(BitBltPixels(target.dc, 0, 0, source.dc, 0, 0, points, -1, SRCCOPY));
+    EXPECT_FALSE(BitBltPixels(HDC(0x1234), 0, 0, source.dc, 0, 0, points, 2, SRCCOPY)) << "no such target";
+    EXPECT_FALSE(BitBltPixels(target.dc, 0, 0, HDC(0), 0, 0, points, 2, SRCCOPY)) << "a copy needs its source";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDisplays, BlitTest, ::testing::Values(DisplayKind::TrueColor, DisplayKind::Palette256),
     [](const testing::TestParamInfo<DisplayKind>& i) { return i.param == DisplayKind::TrueColor ? "TrueColor" : "Palette"; });
 

@@ -58,25 +58,34 @@ TEST_F(KernelMemory, ZeroInitBlockCountsLocksAndFrees)
     EXPECT_EQ(GlobalFree(mem), 0);
 }
 
+// Small blocks live on the C heap, blocks of megabytes in mappings of their own; a block
+// can grow from one kind into the other, and a mapping can grow in place or move.
 TEST_F(KernelMemory, ReAllocKeepsContentAndZeroesOnlyTheGrownPart)
 {
-    const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 1000);
-    ASSERT_NE(mem, 0);
-    std::memset(GlobalLock(mem), 0xAB, 1000);
-    GlobalUnlock(mem);
+    struct Growth {
+        std::size_t from, to;
+    };
+    const Growth growths[] = {{1000, 500000}, {1000, 5u << 20}, {3u << 20, 9u << 20}, {(2u << 20) + 1, (4u << 20) - 1}};
+    for (const Growth g : growths) {
+        SCOPED_TRACE(testing::Message() << g.from << " -> " << g.to);
+        const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, DWORD(g.from));
+        ASSERT_NE(mem, 0);
+        std::memset(GlobalLock(mem), 0xAB, g.from);
+        GlobalUnlock(mem);
 
-    ASSERT_EQ(GlobalReAlloc(mem, 500000, GMEM_MOVEABLE | GMEM_ZEROINIT), mem) << "the handle stays the same";
-    EXPECT_EQ(GlobalSize(mem), 500000u);
-    auto* bytes = static_cast<unsigned char*>(GlobalLock(mem));
-    EXPECT_TRUE(allBytesAre(bytes, 1000, 0xAB));
-    EXPECT_TRUE(allBytesAre(bytes + 1000, 499000, 0));
-    GlobalUnlock(mem);
+        ASSERT_EQ(GlobalReAlloc(mem, DWORD(g.to), GMEM_MOVEABLE | GMEM_ZEROINIT), mem) << "the handle stays the same";
+        EXPECT_EQ(GlobalSize(mem), g.to);
+        auto* bytes = static_cast<unsigned char*>(GlobalLock(mem));
+        EXPECT_TRUE(allBytesAre(bytes, g.from, 0xAB));
+        EXPECT_TRUE(allBytesAre(bytes + g.from, g.to - g.from, 0));
+        GlobalUnlock(mem);
 
-    ASSERT_EQ(GlobalReAlloc(mem, 10, GMEM_MOVEABLE), mem);
-    EXPECT_EQ(GlobalSize(mem), 10u);
-    EXPECT_TRUE(allBytesAre(GlobalLock(mem), 10, 0xAB));
-    GlobalUnlock(mem);
-    EXPECT_EQ(GlobalFree(mem), 0);
+        ASSERT_EQ(GlobalReAlloc(mem, 10, GMEM_MOVEABLE), mem);
+        EXPECT_EQ(GlobalSize(mem), 10u);
+        EXPECT_TRUE(allBytesAre(GlobalLock(mem), 10, 0xAB));
+        GlobalUnlock(mem);
+        EXPECT_EQ(GlobalFree(mem), 0);
+    }
 }
 
 TEST_F(KernelMemory, GrowingAgainAfterShrinkZeroesTheOldTail)

@@ -3,6 +3,7 @@
 // the video codecs, and the last frame is the final screen. ffprobe reads the files back.
 #include "RenderTestSupport.h"
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,12 +103,14 @@ const VideoCase kVideoCases[] = {
     {"odd.mp4", 41, 31, 100, 10, 5, 0.5, 42, 32},
     {"odd.webm", 41, 31, 100, 10, 5, 0.5, 42, 32},
     {"odd.gif", 41, 31, 100, 10, 5, 0.5, 41, 31},
+    // A name full of what ffmpeg's filter graphs and numbered files treat specially.
+    {"a [b],c;'d':%d.gif", 40, 30, 100, 10, 5, 0.5, 40, 30},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, Videos, ::testing::ValuesIn(kVideoCases),
     [](const auto& param) {
         std::string name = param.param.name;
-        std::replace(name.begin(), name.end(), '.', '_');
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         return name;
     });
 

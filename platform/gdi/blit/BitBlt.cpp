@@ -23,6 +23,12 @@ inline void copyShortRow(std::uint8_t* d, const std::uint8_t* s, std::size_t byt
         std::memcpy(&v, s + i, 8);
         std::memcpy(d + i, &v, 8);
     }
+    if (i + 4 <= bytes) { // a 32-bit pixel in one move
+        std::uint32_t v;
+        std::memcpy(&v, s + i, 4);
+        std::memcpy(d + i, &v, 4);
+        i += 4;
+    }
     for (; i < bytes; ++i)
         d[i] = s[i];
 }
@@ -49,6 +55,11 @@ void copyRows(Surface& dst, const Rect& r, const Surface& src, int sx, int sy)
 
 } // namespace
 
+bool isPlainCopy(const DeviceContext& dst, const DeviceContext& src, std::uint8_t rop)
+{
+    return rop == 0xCC && src.format() == dst.format() && dst.state().bkMode != 3;
+}
+
 bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, const DeviceContext* src,
     int xs, int ys, std::uint8_t rop)
 {
@@ -57,25 +68,36 @@ bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, con
     if (usesSource && !src)
         return false;
 
-    BrushPattern pattern;
-    if (usesPattern && !pattern.prepare(gdi, dst))
-        return true; // the null brush draws nothing
-
     Surface& target = dst.target();
     const Surface* source = usesSource ? &src->target() : nullptr;
-    SourceConversion conversion;
-    if (usesSource)
-        conversion.prepare(gdi, dst, *src);
-    RowOp op;
-    op.prepare(gdi, dst, rop);
-
     const int dxs = xs - rect.left; // source point = destination point + (dxs, dys)
     const int dys = ys - rect.top;
     Rect bounded = rect;
     if (usesSource)
         bounded = bounded.intersect(source->bounds().offset(-dxs, -dys));
 
-    const bool plainCopy = rop == 0xCC && !conversion.needed() && dst.state().bkMode != 3;
+    // A copy between surfaces of one format prepares nothing: it is most blits, and the
+    // pixel fade makes two million of them a pixel each, where preparing would cost more
+    // than copying.
+    if (usesSource && isPlainCopy(dst, *src, rop)) {
+        for (const Rect& clip : dst.clipRects()) {
+            const Rect r = bounded.intersect(clip);
+            if (!r.empty())
+                copyRows(target, r, *source, r.left + dxs, r.top + dys);
+        }
+        return true;
+    }
+
+    BrushPattern pattern;
+    if (usesPattern && !pattern.prepare(gdi, dst))
+        return true; // the null brush draws nothing
+
+    SourceConversion conversion;
+    if (usesSource)
+        conversion.prepare(gdi, dst, *src);
+    RowOp op;
+    op.prepare(gdi, dst, rop);
+
     const bool sameSurface = source == &target;
     const int bpp = op.bytesPerPixel();
 
@@ -83,10 +105,6 @@ bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, con
         const Rect r = bounded.intersect(clip);
         if (r.empty())
             continue;
-        if (plainCopy) {
-            copyRows(target, r, *source, r.left + dxs, r.top + dys);
-            continue;
-        }
         const std::size_t rowBytes = std::size_t(r.width()) * std::size_t(bpp);
         std::uint8_t* srcRow = nullptr;
         if (usesSource && (conversion.needed() || sameSurface)) {

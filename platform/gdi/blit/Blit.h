@@ -18,6 +18,10 @@ class GdiState;
 bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, const DeviceContext* src,
     int xs, int ys, std::uint8_t rop);
 
+// Whether `rop` from `src` onto `dst` is a plain copy of the source's pixel values: no
+// conversion, pattern or row operation to prepare.
+bool isPlainCopy(const DeviceContext& dst, const DeviceContext& src, std::uint8_t rop);
+
 // A span of a scaled blit: `origin` and a nonzero `extent`; a negative extent runs from the
 // origin towards smaller coordinates (origin, origin - 1, ...). A destination span and a
 // source span of opposite signs mirror the picture.

@@ -19,6 +19,16 @@ struct Put32 {
     void operator()(int i, std::uint32_t v) const { std::memcpy(out + std::size_t(i) * 4, &v, 4); }
 };
 
+// n 24-bit BGR pixels to 0x00RRGGBB: the loop of a picture's load, kept free of per-pixel
+// calls so that it runs at memory speed.
+void bgr24ToRgb32(const std::uint8_t* in, std::uint8_t* out, int n)
+{
+    for (int i = 0; i < n; ++i, in += 3, out += 4) {
+        const std::uint32_t v = std::uint32_t(in[0]) | (std::uint32_t(in[1]) << 8) | (std::uint32_t(in[2]) << 16);
+        std::memcpy(out, &v, 4);
+    }
+}
+
 // Pixels [x0, x0 + n) of one uncompressed scan; the scan holds at least x0 + n pixels.
 template <class Put>
 void convertScan(const DibLayout& d, DibColorMap& colors, const std::uint8_t* scan, int x0, int n, Put put)
@@ -99,7 +109,9 @@ DibStatus dibToSurface(const DibBits& dib, DibColorMap& colors, const Rect& area
                 continue;
             const std::uint8_t* in = dib.bits.data() + std::size_t(scan - dib.firstScan) * d.stride;
             std::uint8_t* o = out.row(oy + row - area.top) + outOffset;
-            if (wide)
+            if (d.bitCount == 24 && out.format() == PixelFormat::Rgb32)
+                bgr24ToRgb32(in + std::size_t(area.left) * 3, o, n);
+            else if (wide)
                 convertScan(d, colors, in, area.left, n, Put32{o});
             else
                 convertScan(d, colors, in, area.left, n, Put8{o});
