@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ namespace render {
 namespace {
 
 constexpr const char* kProgram = "ffmpeg";
+constexpr int kPipeBytes = 1 << 20;
 
 void closeIfOpen(int& fd)
 {
@@ -57,6 +59,11 @@ bool FfmpegPipe::start(const std::vector<std::string>& arguments, std::string& e
         return false;
     }
     input_ = fds[1];
+    // A larger pipe takes a frame in fewer turns between this process and the child; the
+    // system may refuse, and the pipe keeps its size.
+    fcntl(input_, F_SETPIPE_SZ, kPipeBytes);
+    const int capacity = fcntl(input_, F_GETPIPE_SZ);
+    capacity_ = capacity > 0 ? std::size_t(capacity) : 0;
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(kProgram));
@@ -82,6 +89,24 @@ bool FfmpegPipe::start(const std::vector<std::string>& arguments, std::string& e
 
 bool FfmpegPipe::write(std::span<const std::uint8_t> bytes)
 {
+    // All but a pipe's worth of the bytes is lent to the pipe page by page rather than copied
+    // into it (a 1080p frame is 8 MB; copying them was most of this process's time). The
+    // last pipe's worth is copied: it can only be all in once every lent page ahead of it
+    // has been read, so on return the child holds nothing of the caller's and the caller
+    // may change the bytes.
+    if (capacity_ > 0 && bytes.size() > capacity_) {
+        std::span<const std::uint8_t> lent = bytes.first(bytes.size() - capacity_);
+        while (!lent.empty()) {
+            iovec piece{const_cast<std::uint8_t*>(lent.data()), lent.size()};
+            const ssize_t n = vmsplice(input_, &piece, 1, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            lent = lent.subspan(std::size_t(n));
+        }
+        bytes = bytes.last(capacity_);
+    }
     while (!bytes.empty()) {
         const ssize_t n = ::write(input_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)

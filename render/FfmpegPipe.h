@@ -5,6 +5,7 @@
 // SIGPIPE, so that an encoder that dies early is a failed write, not the end of the process.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -23,7 +24,8 @@ public:
     // Starts "ffmpeg" from the PATH with these arguments (the program name not included);
     // false with `error` set when it cannot be started (not installed, no memory).
     bool start(const std::vector<std::string>& arguments, std::string& error);
-    // Writes all of `bytes` to the child's standard input; false when the child is gone.
+    // Writes all of `bytes` to the child's standard input; false when the child is gone. The
+    // bytes are the caller's again once it returns.
     bool write(std::span<const std::uint8_t> bytes);
     // Closes the pipe and waits for the child: true when it exited with status 0, else false
     // with `error` set to what it said last.
@@ -35,6 +37,7 @@ private:
     pid_t child_ = -1;
     int input_ = -1; // our end of the child's standard input
     int log_ = -1;   // the child's standard error
+    std::size_t capacity_ = 0; // the pipe's size in bytes; 0 when unknown
 };
 
 } // namespace render

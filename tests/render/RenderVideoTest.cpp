@@ -4,6 +4,8 @@
 #include "RenderTestSupport.h"
 
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +90,35 @@ TEST_P(Videos, FramesAndDurationFollowTheDelays)
         const auto image = readPng(last);
         ASSERT_TRUE(image);
         EXPECT_TRUE(sameImage(*image, to));
+    }
+}
+
+// Frames of 800 x 600 are larger than the pipe to ffmpeg, so most of each is lent to the
+// pipe rather than copied, while the engine goes on drawing the next frames into the same
+// buffers. Every frame must still reach the encoder as it was: each step's frame of the GIF
+// is the screen at that step.
+TEST_F(RenderTest, FramesLargerThanThePipeReachTheEncoderWhole)
+{
+    if (!programInstalled("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is not installed here";
+    const std::uint32_t colors[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0xFFFF00};
+    const Image from = Image::filled(800, 600, [&](int x, int y) { return colors[(x / 8 + y / 8) % 3]; });
+    const Image to = Image::filled(800, 600, [&](int x, int y) { return colors[3 + (x / 8 + 2 * (y / 8)) % 3]; });
+    const std::string gif = dir / "large.gif";
+    const RunResult r = run({"--from", picture("from.bmp", from), "--to", picture("to.bmp", to), "--effect",
+        "Top to Bottom", "--grain", "100", "--delay", "100", "--fps", "10", "--out", gif});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string frames = dir / "decoded";
+    std::filesystem::create_directory(frames);
+    ASSERT_TRUE(runProgram({"ffmpeg", "-v", "error", "-i", gif, "-vsync", "0", frames + "/%02d.png"}));
+    ASSERT_EQ(listFolder(frames).size(), 7u) << "one frame for each step: six bands and the empty one";
+    for (int k = 1; k <= 7; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%02d.png", k);
+        const auto frame = readPng(frames + name);
+        ASSERT_TRUE(frame) << "frame " << k;
+        const Image want = from.with(Image::filled(800, std::min(100 * k, 600), [&](int x, int y) { return to.at(x, y); }), 0, 0);
+        EXPECT_TRUE(sameImage(*frame, want)) << "frame " << k;
     }
 }
 
