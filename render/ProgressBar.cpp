@@ -12,7 +12,10 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 
 } // namespace
 
-ProgressBar::ProgressBar(std::ostream& out, bool enabled) : out_(out), enabled_(enabled) {}
+ProgressBar::ProgressBar(std::ostream& out, bool enabled, const char* stage)
+    : out_(out), enabled_(enabled), stage_(stage)
+{
+}
 
 void ProgressBar::slideDone()
 {
@@ -38,7 +41,7 @@ void ProgressBar::draw(bool now)
     drawn_ = true;
     const int filled = slides_ > 0 ? slidesDone_ * kBarWidth / slides_ : 0;
     char line[160];
-    std::snprintf(line, sizeof line, "\r[%s%s] %d/%d  %ld frames  %ld.%01ld s ", std::string(std::size_t(filled), '#').c_str(),
+    std::snprintf(line, sizeof line, "\r%s[%s%s] %d/%d  %ld frames  %ld.%01ld s ", stage_, std::string(std::size_t(filled), '#').c_str(),
         std::string(std::size_t(kBarWidth - filled), '.').c_str(), slidesDone_, slides_, frames_, timeMs_ / 1000,
         timeMs_ % 1000 / 100);
     out_ << line << std::flush;

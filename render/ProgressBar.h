@@ -10,7 +10,8 @@ namespace render {
 
 class ProgressBar {
 public:
-    ProgressBar(std::ostream& out, bool enabled);
+    // `stage` (may be empty) comes before the bar.
+    ProgressBar(std::ostream& out, bool enabled, const char* stage = "");
 
     // The whole the bar measures.
     void setSlides(int slides) { slides_ = slides; }
@@ -25,6 +26,7 @@ private:
 
     std::ostream& out_;
     bool enabled_;
+    const char* stage_;
     int slides_ = 1;
     int slidesDone_ = 0;
     long frames_ = 0;

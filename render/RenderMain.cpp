@@ -28,7 +28,7 @@ RenderResult renderGif(const RenderOptions& options, RenderIo& io)
     if (!palette)
         return failure(kExitNoOutput, error);
     std::ostream quiet(nullptr);
-    RenderIo colourIo{io.out, quiet, false, nullptr};
+    RenderIo colourIo{io.out, quiet, io.progressBar, nullptr, &io.err, "colours "};
     if (RenderResult r = renderPass(options, colourIo, {RenderPass::Kind::GifColours, palette->temporary()}); !r.done())
         return r;
     return renderPass(options, io, {RenderPass::Kind::GifFrames, palette->temporary()});

@@ -16,7 +16,10 @@ ScreenSize programClientArea()
     return ScreenSize{std::max(1, client.cx), std::max(1, client.cy)};
 }
 
-RenderSession::RenderSession(std::ostream& err, bool progressBar) : progress_(err, progressBar) {}
+RenderSession::RenderSession(const RenderIo& io, bool progressBar)
+    : progress_(io.progress ? *io.progress : io.err, progressBar, io.stage)
+{
+}
 
 std::unique_ptr<RenderSession> RenderSession::open(const RenderOptions& options, ScreenSize size, RenderIo& io,
     RenderResult& result, const RenderPass& pass)
@@ -27,7 +30,7 @@ std::unique_ptr<RenderSession> RenderSession::open(const RenderOptions& options,
     config.width = size.width;
     config.height = size.height;
 
-    std::unique_ptr<RenderSession> session(new RenderSession(io.err, io.progressBar && (options.isShow() || options.isVideo())));
+    std::unique_ptr<RenderSession> session(new RenderSession(io, io.progressBar && (options.isShow() || options.isVideo())));
     session->screen_ = RenderScreen::open(config);
     if (!io.sink)
         session->sink_ = makeSink(options, pass);

@@ -26,6 +26,10 @@ struct RenderIo {
     // A sink of the caller's that takes the frames in place of the one --out names (a program
     // that renders into memory); the caller keeps it alive until the rendering returns.
     FrameSink* sink = nullptr;
+    // Where the progress bar goes when not to err, and the word before it: the first of a
+    // GIF's two renderings keeps its messages to itself but shows how far it has come.
+    std::ostream* progress = nullptr;
+    const char* stage = "";
 };
 
 // The client area of the demo program's main window on the screen the environment chooses
@@ -54,7 +58,7 @@ public:
     RenderResult recorderFailure() const;
 
 private:
-    RenderSession(std::ostream& err, bool progressBar);
+    RenderSession(const RenderIo& io, bool progressBar);
 
     // Declared in the order they are made: the recorder goes first, the screen last.
     std::unique_ptr<RenderScreen> screen_;

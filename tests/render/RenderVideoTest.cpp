@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,32 @@ TEST_F(RenderTest, FramesLargerThanThePipeReachTheEncoderWhole)
         const Image want = from.with(Image::filled(800, std::min(100 * k, 600), [&](int x, int y) { return to.at(x, y); }), 0, 0);
         EXPECT_TRUE(sameImage(*frame, want)) << "frame " << k;
     }
+}
+
+// On a terminal the GIF's first rendering, which makes its colours, shows a bar of its own
+// before the bar of the frames; its messages stay quiet, so a failure is told once.
+TEST_F(RenderTest, BothRenderingsOfAGifShowTheirProgress)
+{
+    if (!programInstalled("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is not installed here";
+    const std::string to = picture("to.bmp", Image::filled(40, 30, [](int x, int) { return x < 20 ? 0xFF0000u : 0x0000FFu; }));
+    std::ostringstream out, err;
+    render::RenderIo io{out, err, true};
+    const std::vector<std::string> args = {"--to", to, "--effect", "3", "--grain", "10", "--out", dir / "bar.gif"};
+    ASSERT_EQ(render::runRender(args, io), 0) << err.str();
+    const std::string bar = err.str();
+    const std::size_t colours = bar.find("\rcolours [");
+    const std::size_t frames = bar.find("\r[", colours == std::string::npos ? 0 : colours);
+    EXPECT_NE(colours, std::string::npos) << bar;
+    EXPECT_NE(frames, std::string::npos) << "the frames' bar follows the colours' bar: " << bar;
+
+    std::ostringstream out2, err2;
+    render::RenderIo failing{out2, err2, true};
+    const std::vector<std::string> unwritable = {"--to", to, "--effect", "3", "--out", dir / "missing/bar.gif"};
+    EXPECT_NE(render::runRender(unwritable, failing), 0);
+    const std::string said = err2.str();
+    EXPECT_EQ(said.find("peltrano-render:"), said.rfind("peltrano-render:")) << "one message: " << said;
+    expectNothingLeft();
 }
 
 const VideoCase kVideoCases[] = {
