@@ -16,6 +16,8 @@ constexpr const char* kEvenSides = "pad=ceil(iw/2)*2:ceil(ih/2)*2";
 // The palette pass looks at every other pixel of every other row: the colours of a frame
 // are all there at a quarter of the work.
 constexpr const char* kPaletteFilter = "scale=ceil(iw/2):ceil(ih/2):flags=neighbor,palettegen=stats_mode=full";
+// The smallest side the AV1 encoder takes.
+constexpr int kAv1MinSide = 64;
 // The sound fades out over the video's last second.
 constexpr long kAudioFadeMs = 1000;
 
@@ -119,6 +121,12 @@ bool VideoSink::begin(const FrameImage& screen)
     std::string error;
     if (pass_.kind == RenderPass::Kind::GifColours)
         return encoder_.start(encoderArguments(screen.width, screen.height, pass_.palette.string()), error) || fail(error);
+    // The AV1 encoder refuses a smaller picture with a message that names no size.
+    if (pass_.kind == RenderPass::Kind::Whole && codecOf(options_) == VideoCodec::Av1
+        && (screen.width < kAv1MinSide || screen.height < kAv1MinSide))
+        return fail("the AV1 encoder needs a screen of at least " + std::to_string(kAv1MinSide) + "x"
+            + std::to_string(kAv1MinSide) + " pixels; this one is " + std::to_string(screen.width) + "x"
+            + std::to_string(screen.height) + " (--size makes it larger)");
     staged_ = StagedOutput::create(options_.out, StagedOutput::Kind::File, error);
     if (!staged_)
         return fail(error);

@@ -88,6 +88,15 @@ INSTANTIATE_TEST_SUITE_P(Outputs, Codecs, ::testing::ValuesIn(kCodecs), [](const
     return name;
 });
 
+TEST_F(RenderTest, AnAv1VideoOfASmallScreenIsRefusedWithItsSize)
+{
+    const std::string to = picture("to.bmp", Image::filled(80, 40, [](int, int) { return 0x336699u; }));
+    const RunResult r = run({"--to", to, "--effect", "3", "--codec", "av1", "--out", dir / "small.mp4"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("at least 64x64 pixels; this one is 80x40"), std::string::npos) << r.err;
+    EXPECT_EQ(listFolder(dir / ""), std::vector<std::string>{"to.bmp"}) << "nothing half made is left";
+}
+
 class Sound : public RenderTest {
 protected:
     void SetUp() override
