@@ -20,10 +20,19 @@ struct Put32 {
 };
 
 // n 24-bit BGR pixels to 0x00RRGGBB: the loop of a picture's load, kept free of per-pixel
-// calls so that it runs at memory speed.
+// calls and byte loads so that it runs near memory speed. Four pixels are three words:
+// B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
 void bgr24ToRgb32(const std::uint8_t* in, std::uint8_t* out, int n)
 {
-    for (int i = 0; i < n; ++i, in += 3, out += 4) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4, in += 12, out += 16) {
+        std::uint32_t w[3];
+        std::memcpy(w, in, 12);
+        const std::uint32_t p[4] = {w[0] & 0xFFFFFFu, (w[0] >> 24) | ((w[1] & 0xFFFFu) << 8),
+            (w[1] >> 16) | ((w[2] & 0xFFu) << 16), w[2] >> 8};
+        std::memcpy(out, p, 16);
+    }
+    for (; i < n; ++i, in += 3, out += 4) {
         const std::uint32_t v = std::uint32_t(in[0]) | (std::uint32_t(in[1]) << 8) | (std::uint32_t(in[2]) << 16);
         std::memcpy(out, &v, 4);
     }
