@@ -31,8 +31,11 @@ bool FramePipeline::open(int width, int height)
     ring_ = plt::kernel::allocateLargeStore(slotBytes * kSlots);
     if (!ring_)
         return false;
-    for (std::size_t i = 0; i < kSlots; ++i)
+    for (std::size_t i = 0; i < kSlots; ++i) {
         buffers_[i] = reinterpret_cast<std::uint8_t*>(ring_.get()) + i * slotBytes;
+        free_[i] = kSlots - 1 - i; // slot 0 on top
+    }
+    freeCount_ = kSlots;
     thread_ = std::thread([this] { run(); });
     return true;
 }
@@ -45,23 +48,35 @@ FrameImage FramePipeline::image(std::size_t slot) const
 std::span<std::uint8_t> FramePipeline::next()
 {
     std::unique_lock lock(mutex_);
-    // The slot of job handedOn_ was last used by job handedOn_ - kSlots.
-    changed_.wait(lock, [&] { return taken_ + kSlots > handedOn_; });
-    return {buffers_[handedOn_ % kSlots], bytes_};
+    if (filling_ == kNone) {
+        // With one slot handed on last, the sink frees the others in time.
+        changed_.wait(lock, [&] { return freeCount_ > 0; });
+        filling_ = free_[--freeCount_];
+    }
+    return {buffers_[filling_], bytes_};
 }
 
 std::span<const std::uint8_t> FramePipeline::last() const
 {
-    if (handedOn_ == 0)
+    if (lastSlot_ == kNone)
         return {};
-    return {buffers_[(handedOn_ - 1) % kSlots], bytes_};
+    return {buffers_[lastSlot_], bytes_};
 }
 
 void FramePipeline::handOn(const Job& job)
 {
+    (void)next(); // the slot being filled, taken now if nothing was drawn into one
     {
         std::lock_guard lock(mutex_);
-        jobs_[handedOn_ % kSlots] = job;
+        // The slot handed on before is no longer last; it is free once the sink is done with it.
+        if (lastSlot_ != kNone && !withSink_[lastSlot_])
+            free_[freeCount_++] = lastSlot_;
+        lastSlot_ = filling_;
+        filling_ = kNone;
+        withSink_[lastSlot_] = true;
+        Job& queued = jobs_[handedOn_ % kSlots];
+        queued = job;
+        queued.slot = lastSlot_;
         ++handedOn_;
     }
     changed_.notify_all();
@@ -96,11 +111,10 @@ void FramePipeline::run()
         changed_.wait(lock, [&] { return stopping_ || taken_ < handedOn_; });
         if (stopping_)
             return;
-        const std::size_t slot = taken_ % kSlots;
-        const Job job = jobs_[slot];
+        const Job job = jobs_[taken_ % kSlots];
         lock.unlock();
         if (!failed()) {
-            const FrameImage frame = image(slot);
+            const FrameImage frame = image(job.slot);
             bool ok = false;
             switch (job.call) {
             case Call::Begin: ok = sink_.begin(frame); break;
@@ -111,6 +125,9 @@ void FramePipeline::run()
                 failed_.store(true, std::memory_order_release);
         }
         lock.lock();
+        withSink_[job.slot] = false;
+        if (job.slot != lastSlot_)
+            free_[freeCount_++] = job.slot;
         ++taken_;
         changed_.notify_all();
     }

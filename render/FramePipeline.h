@@ -3,11 +3,12 @@
 // The engine and every drawing call stay on the drawing thread; every call of the sink is
 // made on the sink's thread, in the order the frames were handed on.
 //
-// The frames travel in a ring of kSlots buffers, allocated once, in large pages where the
-// system has them (a 1080p ring in 4 KiB pages costs eight thousand page faults, more than
-// the copying into it): the drawing thread fills
-// the buffer next() gives, then hands it on; it waits only when the sink is kSlots frames
-// behind. The buffer handed on last is never the one next() gives, so it can be compared
+// The frames travel in kSlots buffers, allocated once, in large pages where the system has
+// them (a 1080p set in 4 KiB pages costs eight thousand page faults, more than the copying
+// into them): the drawing thread fills the buffer next() gives, then hands it on; it waits
+// only when every buffer is with the sink. next() gives the buffer freed last, so a sink
+// that keeps up gets the same two again and again and the pages of the others are never
+// touched. The buffer handed on last is never the one next() gives, so it can be compared
 // with the screen just read.
 #pragma once
 
@@ -63,7 +64,9 @@ private:
         Call call = Call::Frame;
         FrameStep step;
         long totalMs = 0;
+        std::size_t slot = 0;
     };
+    static constexpr std::size_t kNone = kSlots;
 
     void handOn(const Job& job);
     void waitUntilTaken();
@@ -76,12 +79,18 @@ private:
     std::size_t bytes_ = 0;
     plt::kernel::LargeStore ring_;
     std::array<std::uint8_t*, kSlots> buffers_{};
-    std::array<Job, kSlots> jobs_;
+    std::array<Job, kSlots> jobs_; // job n is jobs_[n % kSlots]; each job holds its own slot
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::uint64_t handedOn_ = 0; // jobs given to the sink's thread; job n uses slot n % kSlots
+    std::uint64_t handedOn_ = 0; // jobs given to the sink's thread
     std::uint64_t taken_ = 0;    // jobs the sink's thread has finished
+    // Slots neither being filled, nor with the sink, nor handed on last; freed last on top.
+    std::array<std::size_t, kSlots> free_{};
+    std::size_t freeCount_ = 0;
+    std::array<bool, kSlots> withSink_{};
+    std::size_t filling_ = kNone;  // the slot next() gave, until it is handed on
+    std::size_t lastSlot_ = kNone; // the slot handed on last
     bool stopping_ = false;
     std::atomic<bool> failed_ = false;
     std::thread thread_;
