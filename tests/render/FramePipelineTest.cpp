@@ -85,13 +85,21 @@ void waitForTaken(const CheckingSink& sink, int count)
         std::this_thread::yield();
 }
 
-TEST(FramePipeline, ASinkThatKeepsUpIsServedFromTwoBuffers)
-{
+// A pipeline into a checking sink, begun with frame 0.
+class FramePipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pipeline.open(kWidth, kHeight));
+        draw(pipeline.next(), 0);
+        ASSERT_TRUE(pipeline.begin());
+    }
     CheckingSink sink;
-    FramePipeline pipeline(sink);
-    ASSERT_TRUE(pipeline.open(kWidth, kHeight));
-    draw(pipeline.next(), 0);
-    ASSERT_TRUE(pipeline.begin());
+    FramePipeline pipeline{sink};
+};
+
+TEST_F(FramePipelineTest, ASinkThatKeepsUpIsServedFromTwoBuffers)
+{
     for (std::uint32_t n = 1; n <= 20; ++n) {
         const std::span<std::uint8_t> buffer = pipeline.next();
         EXPECT_NE(buffer.data(), pipeline.last().data()) << "the frame handed on last stays as it was";
@@ -106,13 +114,8 @@ TEST(FramePipeline, ASinkThatKeepsUpIsServedFromTwoBuffers)
     EXPECT_EQ(sink.buffers.size(), 2u);
 }
 
-TEST(FramePipeline, ALaggingSinkGetsEveryFrameAsItWasDrawn)
+TEST_F(FramePipelineTest, ALaggingSinkGetsEveryFrameAsItWasDrawn)
 {
-    CheckingSink sink;
-    FramePipeline pipeline(sink);
-    ASSERT_TRUE(pipeline.open(kWidth, kHeight));
-    draw(pipeline.next(), 0);
-    ASSERT_TRUE(pipeline.begin());
     // The sink holds its frames while the drawing thread runs ahead until every buffer is
     // taken; a helper lets the sink go after a while, in bursts.
     std::atomic<bool> done{false};
