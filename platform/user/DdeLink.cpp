@@ -420,12 +420,8 @@ BOOL postToRemote(HWND proxy, UINT message, WPARAM wParam, LPARAM lParam)
     if (!connection)
         return FALSE;
     const pid_t pid = l.remoteOf[proxy].first;
-    Frame f;
-    f.type = FrameType::Post;
-    f.target = remote;
-    f.wParam = wParam;
-    f.message = WORD(message);
-    f.lParam = lParam;
+    Frame f{.type = FrameType::Post, .target = remote, .wParam = wParam, .message = WORD(message), .lParam = lParam,
+        .data = {}};
     const HGLOBAL block = blockOf(message, lParam);
     if (!bytesOf(block, f.data))
         return FALSE;
@@ -457,12 +453,8 @@ LRESULT sendToRemote(HWND proxy, UINT message, WPARAM wParam, LPARAM lParam)
     const std::shared_ptr<DdeConnection> connection = isDdeMessage(message) ? connectionOfProxy(proxy, remote) : nullptr;
     if (!connection)
         return 0;
-    Frame f;
-    f.type = FrameType::Send;
-    f.target = remote;
-    f.wParam = wParam;
-    f.message = WORD(message);
-    f.lParam = lParam;
+    Frame f{.type = FrameType::Send, .target = remote, .wParam = wParam, .message = WORD(message), .lParam = lParam,
+        .data = {}};
     if (!bytesOf(blockOf(message, lParam), f.data))
         return 0;
     link().talks.insert({wParam, proxy});
