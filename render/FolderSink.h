@@ -18,6 +18,7 @@ class FolderSink : public FrameSink {
 public:
     FolderSink(std::filesystem::path folder, bool writePngs);
 
+    bool readsPixels() const override { return writePngs_; }
     bool begin(const FrameImage& screen) override;
     bool frame(const FrameImage& image, const FrameStep& step) override;
     bool end(const FrameImage& screen, long totalMs) override;

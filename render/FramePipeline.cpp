@@ -1,6 +1,5 @@
 #include "render/FramePipeline.h"
 
-
 namespace render {
 
 namespace {
@@ -36,7 +35,8 @@ bool FramePipeline::open(int width, int height)
         free_[i] = kSlots - 1 - i; // slot 0 on top
     }
     freeCount_ = kSlots;
-    thread_ = std::thread([this] { run(); });
+    if (sink_.readsPixels())
+        thread_ = std::thread([this] { run(); });
     return true;
 }
 
@@ -79,7 +79,10 @@ void FramePipeline::handOn(const Job& job)
         queued.slot = lastSlot_;
         ++handedOn_;
     }
-    changed_.notify_all();
+    if (thread_.joinable())
+        changed_.notify_all();
+    else
+        take();
 }
 
 void FramePipeline::waitUntilTaken()
@@ -111,26 +114,38 @@ void FramePipeline::run()
         changed_.wait(lock, [&] { return stopping_ || taken_ < handedOn_; });
         if (stopping_)
             return;
-        const Job job = jobs_[taken_ % kSlots];
         lock.unlock();
-        if (!failed()) {
-            const FrameImage frame = image(job.slot);
-            bool ok = false;
-            switch (job.call) {
-            case Call::Begin: ok = sink_.begin(frame); break;
-            case Call::Frame: ok = sink_.frame(frame, job.step); break;
-            case Call::End: ok = sink_.end(frame, job.totalMs); break;
-            }
-            if (!ok)
-                failed_.store(true, std::memory_order_release);
-        }
+        take();
         lock.lock();
+    }
+}
+
+void FramePipeline::take()
+{
+    Job job;
+    {
+        std::lock_guard lock(mutex_);
+        job = jobs_[taken_ % kSlots];
+    }
+    if (!failed()) {
+        const FrameImage frame = image(job.slot);
+        bool ok = false;
+        switch (job.call) {
+        case Call::Begin: ok = sink_.begin(frame); break;
+        case Call::Frame: ok = sink_.frame(frame, job.step); break;
+        case Call::End: ok = sink_.end(frame, job.totalMs); break;
+        }
+        if (!ok)
+            failed_.store(true, std::memory_order_release);
+    }
+    {
+        std::lock_guard lock(mutex_);
         withSink_[job.slot] = false;
         if (job.slot != lastSlot_)
             free_[freeCount_++] = job.slot;
         ++taken_;
-        changed_.notify_all();
     }
+    changed_.notify_all();
 }
 
 } // namespace render

@@ -10,6 +10,9 @@
 // that keeps up gets the same two again and again and the pages of the others are never
 // touched. The buffer handed on last is never the one next() gives, so it can be compared
 // with the screen just read.
+//
+// A sink that reads no pixels is called on the drawing thread as each job is handed on: its
+// calls cost less than waking a thread for them.
 #pragma once
 
 #include "platform/kernel/LargeStore.h"
@@ -37,8 +40,8 @@ public:
     FramePipeline(const FramePipeline&) = delete;
     FramePipeline& operator=(const FramePipeline&) = delete;
 
-    // Allocates the ring for frames of width x height and starts the sink's thread; false
-    // when the memory cannot be had.
+    // Allocates the ring for frames of width x height and starts the sink's thread (for a
+    // sink that reads pixels); false when the memory cannot be had.
     bool open(int width, int height);
 
     // The buffer the next frame goes into, once the sink is done with what it held.
@@ -71,6 +74,8 @@ private:
     void handOn(const Job& job);
     void waitUntilTaken();
     void run();
+    // Makes the sink's call for the oldest job not yet taken, then frees its slot.
+    void take();
     FrameImage image(std::size_t slot) const;
 
     FrameSink& sink_;

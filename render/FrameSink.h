@@ -35,6 +35,9 @@ public:
     // Asked on the drawing thread while the other calls run on the sink's own thread
     // (FramePipeline), so it reads nothing that they change.
     virtual bool shows(const FrameStep&) const { return true; }
+    // Whether the calls read the pixels of the images they are handed. One that reads none
+    // (a list of frame times) is called on the drawing thread, in the same order.
+    virtual bool readsPixels() const { return true; }
     virtual bool frame(const FrameImage& image, const FrameStep& step) = 0;
     // `screen` is the screen at the end, `totalMs` the time the last frame ends.
     virtual bool end(const FrameImage& screen, long totalMs) = 0;

@@ -1,6 +1,7 @@
 // The buffers between the drawing thread and the sink's: every frame reaches the sink as it
 // was drawn, in order, whether the sink keeps up or lags, and a sink that keeps up is served
-// from two buffers, so the pages of the others are never touched.
+// from two buffers, so the pages of the others are never touched. A sink that reads no pixels
+// is called on the drawing thread.
 #include "render/FramePipeline.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ public:
     std::atomic<int> taken{0};
     std::atomic<int> wrong{0};
     std::set<const std::uint8_t*> buffers; // touched on the sink's thread only
+    std::set<std::thread::id> threads;     // the same
 
 private:
     bool take(const FrameImage& image, std::uint32_t n)
@@ -69,6 +71,7 @@ private:
             released_.wait(lock, [&] { return !holding_; });
         }
         buffers.insert(image.pixels.data());
+        threads.insert(std::this_thread::get_id());
         if (!holds(image, n))
             ++wrong;
         ++taken;
@@ -139,6 +142,30 @@ TEST_F(FramePipelineTest, ALaggingSinkGetsEveryFrameAsItWasDrawn)
     EXPECT_EQ(sink.taken.load(), 202);
     EXPECT_EQ(sink.wrong.load(), 0) << "a buffer was drawn into while the sink still had it";
     EXPECT_LE(sink.buffers.size(), FramePipeline::kSlots);
+}
+
+// A list of frame times needs no thread of its own: each call is made as its job is handed on.
+TEST(FramePipelineWithoutPixels, TheSinkIsCalledOnTheDrawingThreadInOrder)
+{
+    class TimesSink : public CheckingSink {
+    public:
+        bool readsPixels() const override { return false; }
+    } sink;
+    FramePipeline pipeline{sink};
+    ASSERT_TRUE(pipeline.open(kWidth, kHeight));
+    draw(pipeline.next(), 0);
+    ASSERT_TRUE(pipeline.begin());
+    for (std::uint32_t n = 1; n <= 20; ++n) {
+        draw(pipeline.next(), n);
+        pipeline.frame(FrameStep{long(n), 10, 10 * long(n), 1});
+        EXPECT_EQ(sink.taken.load(), int(n) + 1) << "frame " << n << " was not handed over at once";
+    }
+    draw(pipeline.next(), 999);
+    ASSERT_TRUE(pipeline.end(999));
+    EXPECT_EQ(sink.taken.load(), 22);
+    EXPECT_EQ(sink.wrong.load(), 0);
+    EXPECT_EQ(sink.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(sink.buffers.size(), 2u);
 }
 
 } // namespace
