@@ -64,6 +64,28 @@ void bitBlt1x1(benchmark::State& state)
     }
 }
 
+// A 24-bit DIB of noise set into a 32-bit bitmap, as every 24-bit picture and photo is when
+// it is loaded: three bytes in, four out per pixel, against copying the four.
+void setDIBits24Frame(benchmark::State& state)
+{
+    Frames f(DisplayKind::TrueColor);
+    const std::size_t stride = (std::size_t(kWidth) * 3 + 3) & ~std::size_t(3);
+    std::vector<std::uint8_t> bits(stride * kHeight);
+    std::mt19937 rng(3);
+    for (std::uint8_t& b : bits)
+        b = std::uint8_t(rng());
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    for (auto _ : state) {
+        SetDIBits(f.dc[1], f.bitmap[1], 0, kHeight, bits.data(), &info, DIB_RGB_COLORS);
+        benchmark::ClobberMemory();
+    }
+}
+
 // Every pixel of a frame copied on its own in a shuffled order, as the pixel fade copies
 // them: each copy's cost is the call's plus a miss in each frame. The reference is the same
 // copies without the call.
@@ -166,6 +188,7 @@ void registerAll()
         RegisterBenchmark((std::string("BitBlt8_") + r.name + "/ref:memcpy8").c_str(), bitBltFrame,
             DisplayKind::Palette256, r.code)->Unit(benchmark::kMicrosecond);
     }
+    RegisterBenchmark("SetDIBits24_frame/ref:memcpy32", setDIBits24Frame)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("BitBlt_1x1", bitBlt1x1);
     RegisterBenchmark("scatteredCopies", scatteredCopies)->Unit(benchmark::kMillisecond);
     RegisterBenchmark("BitBlt_1x1_scattered/ref:scatteredCopies", bitBltScattered1x1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 namespace plt::gdi {
 
 namespace {
@@ -19,12 +23,42 @@ struct Put32 {
     void operator()(int i, std::uint32_t v) const { std::memcpy(out + std::size_t(i) * 4, &v, 4); }
 };
 
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels a round: each 16-byte load takes four of them and one byte shuffle spreads
+// their 12 bytes over 16, with zeros for the fourth bytes. Reads exactly the 48 bytes of the
+// round. Returns how many pixels it converted (a multiple of 16).
+__attribute__((target("ssse3"))) int bgr24ToRgb32Ssse3(const std::uint8_t* in, std::uint8_t* out, int n)
+{
+    const __m128i first = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i last = _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+    int i = 0;
+    for (; i + 16 <= n; i += 16, in += 48, out += 64) {
+        const auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)); };
+        const auto store = [&](int at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), v); };
+        store(0, _mm_shuffle_epi8(load(0), first));
+        store(16, _mm_shuffle_epi8(load(12), first));
+        store(32, _mm_shuffle_epi8(load(24), first));
+        store(48, _mm_shuffle_epi8(load(32), last)); // bytes 36-47 sit at 4-15 of this load
+    }
+    return i;
+}
+#endif
+
 // n 24-bit BGR pixels to 0x00RRGGBB: the loop of a picture's load, kept free of per-pixel
-// calls and byte loads so that it runs near memory speed. Four pixels are three words:
+// calls and byte loads so that it runs near memory speed. Where the processor has byte
+// shuffles they take sixteen pixels a round; otherwise four pixels are three words:
 // B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
 void bgr24ToRgb32(const std::uint8_t* in, std::uint8_t* out, int n)
 {
     int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        i = bgr24ToRgb32Ssse3(in, out, n);
+        in += std::size_t(i) * 3;
+        out += std::size_t(i) * 4;
+    }
+#endif
     for (; i + 4 <= n; i += 4, in += 12, out += 16) {
         std::uint32_t w[3];
         std::memcpy(w, in, 12);

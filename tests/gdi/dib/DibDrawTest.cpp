@@ -104,6 +104,33 @@ TEST_P(DibDraw, HandMadeDibsLandWhereTheFormatSays)
     }
 }
 
+TEST_P(DibDraw, TwentyFourBitScansKeepEveryPixelAtAnyWidthAndStart)
+{
+    // 24-bit scans are converted sixteen pixels at a time where the processor can, then four,
+    // then one: widths and first pixels around those multiples reach every path and seam.
+    if (GetParam() != DisplayKind::TrueColor)
+        GTEST_SKIP() << "on a palette display colours are matched to the palette";
+    const auto colorOf = [](int x, int row) { return std::uint32_t(x * 0x2F1B07 + row * 0x0B3D59 + 0x10305) & 0xFFFFFF; };
+    for (int width : {1, 3, 4, 5, 15, 16, 17, 20, 31, 32, 33, 47, 48, 49, 67}) {
+        Dib d = makeDib(width, 2, 24);
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < width; ++x)
+                setDibPixel(d, x, row, colorOf(x, row));
+        for (int start : {0, 1, 2, 3, 5}) {
+            if (start >= width)
+                continue;
+            SCOPED_TRACE(testing::Message() << "width " << width << ", from pixel " << start);
+            Canvas canvas(screen, width, 2, palette);
+            ASSERT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, DWORD(width - start), 2, start, 0, 0, 2, d.bits.data(), d.bmi(),
+                          DIB_RGB_COLORS),
+                2);
+            for (int row = 0; row < 2; ++row)
+                for (int x = 0; x < width - start; ++x)
+                    ASSERT_EQ(canvas.surface().pixel(x, row), colorOf(x + start, row)) << "pixel " << x << ", row " << row;
+        }
+    }
+}
+
 TEST_P(DibDraw, ColoursMapToTheTargetFormat)
 {
     // A colour that is no palette entry: exact on true colour, the nearest entry of the
