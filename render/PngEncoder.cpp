@@ -6,6 +6,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 namespace render {
 
 namespace {
@@ -31,22 +35,63 @@ void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<c
     putU32(out, libdeflate_crc32(0, out.data() + typeAt, out.size() - typeAt));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels a round: the differences are taken on whole pixels, a byte shuffle turns
+// each four pixels' blue, green, red into twelve bytes of red, green, blue, and the four
+// groups are packed into three stores. `above` is null for the first row. Returns how many
+// pixels it filtered (a multiple of 16).
+__attribute__((target("ssse3"))) int filterUpSsse3(
+    const std::uint8_t* p, const std::uint8_t* above, std::uint8_t* out, int width)
+{
+    const __m128i toRgb = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const auto load = [](const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    const auto store = [](std::uint8_t* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
+    int x = 0;
+    for (; x + 16 <= width; x += 16, p += 64, out += 48) {
+        __m128i rgb[4];
+        for (int k = 0; k < 4; ++k) {
+            __m128i here = load(p + 16 * k);
+            if (above)
+                here = _mm_sub_epi8(here, load(above + 16 * k));
+            rgb[k] = _mm_shuffle_epi8(here, toRgb); // bytes 0-11; 12-15 are zero
+        }
+        if (above)
+            above += 64;
+        store(out, _mm_or_si128(rgb[0], _mm_slli_si128(rgb[1], 12)));
+        store(out + 16, _mm_or_si128(_mm_srli_si128(rgb[1], 4), _mm_slli_si128(rgb[2], 8)));
+        store(out + 32, _mm_or_si128(_mm_srli_si128(rgb[2], 8), _mm_slli_si128(rgb[3], 4)));
+    }
+    return x;
+}
+#endif
+
 // Row y as the filter byte and the differences of its red, green and blue bytes from those
 // of the row above (row 0 has none above: its bytes as they are).
 void filterRow(const FrameImage& image, int y, std::uint8_t* out)
 {
     *out++ = kFilterUp;
     const std::uint8_t* p = image.row(y);
-    if (y == 0) {
-        for (int x = 0; x < image.width; ++x, p += 4, out += 3) {
+    const std::uint8_t* above = y > 0 ? image.row(y - 1) : nullptr;
+    int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        x = filterUpSsse3(p, above, out, image.width);
+        p += std::size_t(x) * 4;
+        out += std::size_t(x) * 3;
+        if (above)
+            above += std::size_t(x) * 4;
+    }
+#endif
+    if (!above) {
+        for (; x < image.width; ++x, p += 4, out += 3) {
             out[0] = p[2];
             out[1] = p[1];
             out[2] = p[0];
         }
         return;
     }
-    const std::uint8_t* above = image.row(y - 1);
-    for (int x = 0; x < image.width; ++x, p += 4, above += 4, out += 3) {
+    for (; x < image.width; ++x, p += 4, above += 4, out += 3) {
         out[0] = std::uint8_t(p[2] - above[2]);
         out[1] = std::uint8_t(p[1] - above[1]);
         out[2] = std::uint8_t(p[0] - above[0]);
