@@ -57,6 +57,20 @@ BITMAPINFOHEADER fromCoreHeader(const BYTE* raw, WORD colors)
     return info;
 }
 
+// Bytes of pixel bits that drawing the picture of `header` reads: its RLE stream as
+// biSizeImage gives it, else every row.
+DWORD bitBytesDrawn(const BYTE* header)
+{
+    DWORD sizeField;
+    std::memcpy(&sizeField, header, sizeof sizeField);
+    BITMAPINFOHEADER info;
+    if (sizeField == sizeof(BITMAPCOREHEADER))
+        info = fromCoreHeader(header, 0);
+    else
+        std::memcpy(&info, header, sizeof info);
+    return isUncompressed(info) ? DibImageBytes(info) : info.biSizeImage;
+}
+
 // What the last LoadDibFile found missing (LastDibBytesMissing).
 DWORD lastBytesMissing = 0;
 
@@ -110,8 +124,9 @@ HGLOBAL ReadDibHeader(HFILE hFile)
     const bool masks = hasMasks(header);
     if (masks)
         colors = kMaskBytes / sizeof(RGBQUAD);
-    if (masks || header.biClrUsed == 0)
-        header.biClrUsed = masks ? colors : DibColorCount(&header);
+    // The stored count is the number of entries the block holds (the file's biClrUsed may
+    // carry high bits that no count includes).
+    header.biClrUsed = colors;
 
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kInfoHeaderBytes + colors * sizeof(RGBQUAD));
     if (!block)
@@ -262,7 +277,8 @@ int DibBitsToBitmap(HDC hdc, HBITMAP hbm, UINT cLines, HGLOBAL hDib, UINT wUsage
         return 0;
     const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes);
     const std::uint64_t bitsAt = std::uint64_t(info->bmiHeader.biSize) + ColorTableSize(info);
-    const int lines = bitsAt > blockBytes ? 0 : SetDIBits(hdc, hbm, 0, cLines, bytes + bitsAt, info, wUsage);
+    const bool holdsAll = bitsAt <= blockBytes && bitBytesDrawn(bytes) <= blockBytes - bitsAt;
+    const int lines = holdsAll ? SetDIBits(hdc, hbm, 0, cLines, bytes + bitsAt, info, wUsage) : 0;
     GlobalUnlock(hDib);
     return lines;
 }

@@ -43,7 +43,8 @@ BOOL GetDibHeader(HGLOBAL hDib, BITMAPINFOHEADER* pbi);
 // file: '%ls'" and leaves it untouched.
 void GetDibFileHeader(const char* path, BITMAPINFOHEADER* pbi);
 // SetDIBits of the block's bits into `hbm`: the lines copied, or 0 when the block cannot be
-// locked.
+// locked or does not hold the colour table and bits its header describes (no header makes
+// the drawing read outside the block).
 int DibBitsToBitmap(HDC hdc, HBITMAP hbm, UINT cLines, HGLOBAL hDib, UINT wUsage);
 // Reads `dwCount` bytes in pieces of at most 32768; dwCount when all came, else 0.
 DWORD ReadHuge(HFILE hFile, void* lpBuffer, DWORD dwCount);

@@ -37,9 +37,8 @@ WORD DibColorCount(const void* header)
     }
     BITMAPINFOHEADER info;
     std::memcpy(&info, header, sizeof info);
-    if (info.biClrUsed != 0)
-        return WORD(info.biClrUsed & 0xFFFF);
-    return colorsOfBitCount(info.biBitCount);
+    const WORD used = WORD(info.biClrUsed & 0xFFFF);
+    return used != 0 ? used : colorsOfBitCount(info.biBitCount);
 }
 
 DWORD ColorTableSize(const void* header)
@@ -49,12 +48,15 @@ DWORD ColorTableSize(const void* header)
 
 DWORD DibImageBytes(const BITMAPINFOHEADER& header)
 {
-    const std::int64_t height = header.biHeight < 0 ? -std::int64_t(header.biHeight) : header.biHeight;
-    const std::int64_t rowBytes = (std::int64_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
-    const std::int64_t bytes = rowBytes * height;
-    if (bytes < 0 || bytes > 0xFFFFFFFF)
-        return 0xFFFFFFFF;
-    return DWORD(bytes);
+    constexpr DWORD kNoSize = 0xFFFFFFFF;
+    if (header.biWidth < 0)
+        return kNoSize;
+    // Below 2^31 * 2^16 + 31: no overflow in 64 bits.
+    const std::uint64_t rowBytes = (std::uint64_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    const std::uint64_t height = header.biHeight < 0 ? std::uint64_t(-std::int64_t(header.biHeight)) : std::uint64_t(header.biHeight);
+    if (height != 0 && rowBytes > kNoSize / height)
+        return kNoSize;
+    return DWORD(rowBytes * height);
 }
 
 } // namespace images

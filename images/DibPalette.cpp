@@ -30,7 +30,7 @@ HPALETTE MakeDibPalette(BITMAPINFOHEADER* pbi)
     if (pbi->biClrUsed == 0)
         pbi->biClrUsed = DibColorCount(pbi);
     const bool masksInTable = pbi->biCompression == BI_BITFIELDS && pbi->biBitCount > 8;
-    const UINT colors = masksInTable ? 0 : UINT(pbi->biClrUsed & 0xFFFF);
+    const UINT colors = masksInTable ? 0 : DibColorCount(pbi);
     if (colors == 0 && !isTrueColor(pbi->biBitCount))
         return 0;
 
@@ -73,8 +73,7 @@ HPALETTE MakeDibBlockPalette(HGLOBAL hDib)
     if (!header)
         return 0;
     // A block whose header claims more colours than it holds gets no palette.
-    const DWORD colors = header->biClrUsed != 0 ? header->biClrUsed & 0xFFFF : DibColorCount(header);
-    const bool tableFits = std::uint64_t(header->biSize) + colors * sizeof(RGBQUAD) <= blockBytes;
+    const bool tableFits = std::uint64_t(header->biSize) + ColorTableSize(header) <= blockBytes;
     const HPALETTE palette = tableFits ? MakeDibPalette(header) : 0;
     GlobalUnlock(hDib);
     return palette;

@@ -219,6 +219,9 @@ TEST_F(ImagesTest, FailuresShowTheirMessageAndLeaveNothing)
     Bmp negative;
     negative.width = -5;
     negative.bitCount = 24;
+    Bmp widest; // 54 bytes whose image size overflows even 64 bits
+    widest.width = widest.height = 0x7FFFFFFF;
+    widest.bitCount = 0xFFFF;
     Bmp lyingRle;
     lyingRle.compression = 1;
     lyingRle.sizeImage = 0xF0000000;
@@ -241,6 +244,7 @@ TEST_F(ImagesTest, FailuresShowTheirMessageAndLeaveNothing)
         {"10 million rows", tall.bytes(), "Out Of Memory On: '%s'"},
         {"a million columns", wide.bytes(), "Out Of Memory On: '%s'"},
         {"negative width", negative.bytes(), "Out Of Memory On: '%s'"},
+        {"largest width, height and bit count", widest.bytes(), "Out Of Memory On: '%s'"},
         {"RLE bits of 3.75 GB", lyingRle.bytes(), "Out Of Memory On: '%s'"},
     };
     for (const Case& c : cases) {
@@ -416,6 +420,13 @@ TEST_F(ImagesTest, LyingHeadersLoadIntoConsistentBlocks)
     };
     add("1000 colours at 8 bits", [](Bmp& b) { b.clrUsed = 1000; b.table = colorTable(300); });
     add("65535 colours, no table", [](Bmp& b) { b.clrUsed = 65535; b.bits.clear(); });
+    add("0x00010001 colours: one entry (62 bytes)", [](Bmp& b) {
+        b.width = b.height = 1;
+        b.clrUsed = 0x00010001;
+        b.table = colorTable(1);
+        b.bits = counting(4);
+    });
+    add("0x00010000 colours and a full table", [](Bmp& b) { b.clrUsed = 0x00010000; b.table = colorTable(256); });
     add("16384 colours: a table of 64 KB", [](Bmp& b) { b.clrUsed = 16384; b.bits.clear(); });
     add("width 0", [](Bmp& b) { b.width = 0; });
     add("height 0", [](Bmp& b) { b.height = 0; });
@@ -439,6 +450,7 @@ TEST_F(ImagesTest, LyingHeadersLoadIntoConsistentBlocks)
         BITMAPINFOHEADER header;
         ASSERT_EQ(GetDibHeader(hDib, &header), 1);
         EXPECT_EQ(GlobalSize(hDib), 40 + images::ColorTableSize(&header) + header.biSizeImage);
+        EXPECT_EQ(header.biClrUsed, images::DibColorCount(&header)) << "biClrUsed counts the entries held";
         MemoryDc target(16, 16, false);
         images::DibBitsToBitmap(target.dc, target.bitmap, 16, hDib, DIB_RGB_COLORS);
         if (const HPALETTE palette = images::MakeDibBlockPalette(hDib))

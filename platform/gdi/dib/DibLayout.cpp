@@ -104,7 +104,8 @@ DibResult<DibLayout> parseDibHeader(std::span<const std::uint8_t> header, UINT u
         d.bitCount = readU16(h + 14);
         d.compression = readU32(h + 16);
         d.sizeImage = readU32(h + 20);
-        const std::uint32_t clrUsed = readU32(h + 32);
+        // A 16-bit count: the high half of biClrUsed is not part of it.
+        const std::uint32_t clrUsed = readU16(h + 32);
         if (d.bitCount <= 8)
             d.colorCount = clrUsed; // clamped below
     }

@@ -9,8 +9,9 @@
 // - 1 <= width, height <= Surface::kMaxSide; bitCount is 1, 4, 8, 16, 24 or 32;
 // - RLE8 only at 8 bits, RLE4 only at 4 bits, both bottom-up; BI_BITFIELDS only at 16 and
 //   32 bits, with masks that are nonzero, contiguous, disjoint and inside the pixel;
-// - colorCount is the table length (biClrUsed, 0 meaning 2^bitCount, clamped to
-//   2^bitCount) at 8 bits or fewer, 0 above;
+// - colorCount is the table length at 8 bits or fewer, 0 above: the low 16 bits of
+//   biClrUsed (the count is a 16-bit one on this platform, and the programs size their
+//   tables by the same rule), 0 meaning 2^bitCount, clamped to 2^bitCount;
 // - all sizes were computed in 64 bits; imageBytes fits in a DWORD.
 //
 // Scans are rows in memory order: scan 0 is the first row of the bits, the bottom row of a

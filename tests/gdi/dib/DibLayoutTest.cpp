@@ -33,6 +33,12 @@ TEST(DibLayout, ValidHeadersGiveTheirShape)
     Dib clrUsedLarge = makeDib(10, 3, 8);
     putU32(clrUsedLarge.info, 32, 5000);
     clrUsedLarge.info.resize(40 + 256 * 4);
+    // biClrUsed is a 16-bit count: its high half is not part of it.
+    Dib clrUsedHighOne = makeDib(1, 1, 8, {0x123456});
+    putU32(clrUsedHighOne.info, 32, 0x00010001);
+    Dib clrUsedHighZero = makeDib(10, 3, 8);
+    putU32(clrUsedHighZero.info, 32, 0x00010000);
+    clrUsedHighZero.info.resize(40 + 256 * 4);
     Dib bitfields = makeDib(3, 3, 16, {}, BI_BITFIELDS);
     bitfields.info.resize(52);
     putU32(bitfields.info, 40, 0xF800);
@@ -46,6 +52,8 @@ TEST(DibLayout, ValidHeadersGiveTheirShape)
         {"1-bit, 2 colours", makeDib(33, 2, 1, {0, 0xFFFFFF}), DIB_RGB_COLORS, 2, 48, 8, false},
         {"4-bit, clrUsed 0 means 16", clrUsedZero, DIB_RGB_COLORS, 16, 104, 8, false},
         {"8-bit, clrUsed past 256 is clamped", clrUsedLarge, DIB_RGB_COLORS, 256, 1064, 12, false},
+        {"8-bit, clrUsed 0x00010001 is 1", clrUsedHighOne, DIB_RGB_COLORS, 1, 44, 4, false},
+        {"8-bit, clrUsed 0x00010000 is 0: 256", clrUsedHighZero, DIB_RGB_COLORS, 256, 1064, 12, false},
         {"8-bit palette indexes", makePalDib(5, 2, 8, {1, 2, 3}), DIB_PAL_COLORS, 3, 46, 8, false},
         {"24-bit top-down", makeDib(5, -7, 24), DIB_RGB_COLORS, 0, 40, 16, true},
         {"core 8-bit", makeDib(5, 2, 8, std::vector<std::uint32_t>(256), BI_RGB, 12), DIB_RGB_COLORS, 256, 12 + 768, 8, false},
