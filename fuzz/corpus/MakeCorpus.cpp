@@ -367,6 +367,15 @@ void bitmapFiles()
     b = good;
     putU32(b, 14 + 32, 65535); // biClrUsed: a table past the end
     writeInput(t, "clrused-past-end.bmp", b);
+    b = dibFileOf(indexedDib(1, 1, 8, 1));
+    putU32(b, 14 + 32, 0x00010001); // biClrUsed whose high half is not part of the count
+    writeInput(t, "clrused-high-half.bmp", b);
+    b = cut(good, 14 + 40);
+    putU32(b, 14 + 4, 0x7FFFFFFF); // width, height and bit count whose image size overflows 64 bits
+    putU32(b, 14 + 8, 0x7FFFFFFF);
+    putU16(b, 14 + 14, 0xFFFF);
+    putU32(b, 14 + 20, 0);
+    writeInput(t, "image-size-overflows.bmp", b);
     b = good;
     putU32(b, 14, 41); // biSize of no known header
     writeInput(t, "header-size-41.bmp", b);
