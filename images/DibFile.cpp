@@ -197,9 +197,10 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
     GetDibHeader(block, &header);
     const DWORD bitsAt = header.biSize + ColorTableSize(&header);
     const std::uint64_t total = std::uint64_t(bitsAt) + header.biSizeImage;
-    // The bits are not zeroed first: the file's bytes land there and only the part a short
-    // file leaves unread is cleared, which keeps a large picture to one pass over its memory.
-    const HGLOBAL grown = total > 0xFFFFFFFF ? 0 : GlobalReAlloc(block, DWORD(total), GMEM_MOVEABLE);
+    // The grown part is zero (the kernel clears it without touching a fresh large block), so
+    // a file that ends early leaves the rest of the bits zero, and pages its bits never reach
+    // cost no memory.
+    const HGLOBAL grown = total > 0xFFFFFFFF ? 0 : GlobalReAlloc(block, DWORD(total), GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (!grown) {
         GlobalFree(block);
         if (report)
@@ -210,13 +211,11 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
     block = grown;
 
     if (auto* bytes = static_cast<BYTE*>(GlobalLock(block))) {
-        // A file that ends early leaves the rest of the bits zero.
         const LONG here = _llseek(hFile, 0, 1);
         const LONG end = FileLength(hFile);
         const DWORD present = here < 0 || end < here ? 0 : std::min<DWORD>(DWORD(end - here), header.biSizeImage);
         if (ReadHuge(hFile, bytes + bitsAt, present) != present)
             std::memset(bytes + bitsAt, 0, present);
-        std::memset(bytes + bitsAt + present, 0, header.biSizeImage - present);
         lastBytesMissing = header.biSizeImage - present;
         GlobalUnlock(block);
     }

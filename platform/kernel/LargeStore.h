@@ -24,8 +24,10 @@ using LargeStore = std::unique_ptr<std::byte, LargeStoreRelease>;
 LargeStore allocateLargeStore(std::size_t bytes);
 
 // Grows or shrinks `store` (of `oldBytes`) to `newBytes`, keeping the bytes up to the smaller
-// size; bytes beyond the old size are unspecified. The store may move. On failure returns
-// false and leaves `store` as it was.
+// size. The store may move. Bytes beyond the old size are zero when the resized store is a
+// mapped one (its deleter's `mapped` is not 0) and no byte beyond `oldBytes` was ever
+// written, since its pages beyond those are fresh; in a heap store they are unspecified. On
+// failure returns false and leaves `store` as it was.
 bool resizeLargeStore(LargeStore& store, std::size_t oldBytes, std::size_t newBytes);
 
 } // namespace plt::kernel

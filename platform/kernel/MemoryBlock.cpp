@@ -22,15 +22,21 @@ std::unique_ptr<MemoryBlock> MemoryBlock::create(std::size_t size, bool moveable
 
 bool MemoryBlock::resize(std::size_t newSize, bool zeroGrownPart, bool mayMove)
 {
+    // Where the bytes already known to be zero start: past the old capacity of a mapped
+    // store, whose pages there were never handed out, so zeroing a grown picture of hundreds
+    // of megabytes costs no pass over its memory (and no page until it is written).
+    std::size_t zeroFrom = newSize;
     if (newSize > capacity_) {
         if (!mayMove)
             return false;
-        if (!resizeLargeStore(bytes_, size_, newSize))
+        if (!resizeLargeStore(bytes_, capacity_, newSize))
             return false;
+        if (bytes_.get_deleter().mapped > 0)
+            zeroFrom = capacity_;
         capacity_ = newSize;
     }
-    if (newSize > size_ && zeroGrownPart)
-        std::memset(bytes_.get() + size_, 0, newSize - size_);
+    if (newSize > size_ && zeroGrownPart && zeroFrom > size_)
+        std::memset(bytes_.get() + size_, 0, zeroFrom - size_);
     size_ = newSize;
     return true;
 }

@@ -52,6 +52,9 @@ TEST(LargeStore, ResizingKeepsTheBytesAcrossBothKindsOfStore)
         for (std::size_t i = 0; i < s.from; ++i)
             store.get()[i] = std::byte(i * 31 + 7);
         ASSERT_TRUE(resizeLargeStore(store, s.from, s.to));
+        if (store.get_deleter().mapped > 0 && s.to > s.from) {
+            EXPECT_TRUE(allZero(store.get() + s.from, s.to - s.from)) << "a mapped store grows by zero bytes";
+        }
         store.get()[s.to - 1] = std::byte{1};
         for (std::size_t i = 0; i + 1 < std::min(s.from, s.to); ++i)
             ASSERT_EQ(store.get()[i], std::byte(i * 31 + 7)) << "byte " << i;

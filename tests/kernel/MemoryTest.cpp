@@ -88,18 +88,25 @@ TEST_F(KernelMemory, ReAllocKeepsContentAndZeroesOnlyTheGrownPart)
     }
 }
 
+// Heap and mapped blocks alike, grown back to their old size and past it.
 TEST_F(KernelMemory, GrowingAgainAfterShrinkZeroesTheOldTail)
 {
-    const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 64);
-    std::memset(GlobalLock(mem), 0xFF, 64);
-    GlobalUnlock(mem);
-    ASSERT_EQ(GlobalReAlloc(mem, 16, GMEM_MOVEABLE), mem);
-    ASSERT_EQ(GlobalReAlloc(mem, 64, GMEM_MOVEABLE | GMEM_ZEROINIT), mem);
-    const auto* bytes = static_cast<unsigned char*>(GlobalLock(mem));
-    EXPECT_TRUE(allBytesAre(bytes, 16, 0xFF));
-    EXPECT_TRUE(allBytesAre(bytes + 16, 48, 0)) << "bytes kept from before the shrink must not reappear";
-    GlobalUnlock(mem);
-    GlobalFree(mem);
+    struct Case {
+        std::size_t filled, grown;
+    };
+    for (const Case c : {Case{64, 64}, Case{64, 5u << 20}, Case{3u << 20, 3u << 20}, Case{3u << 20, 9u << 20}}) {
+        SCOPED_TRACE(testing::Message() << c.filled << " -> 16 -> " << c.grown);
+        const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, DWORD(c.filled));
+        std::memset(GlobalLock(mem), 0xFF, c.filled);
+        GlobalUnlock(mem);
+        ASSERT_EQ(GlobalReAlloc(mem, 16, GMEM_MOVEABLE), mem);
+        ASSERT_EQ(GlobalReAlloc(mem, DWORD(c.grown), GMEM_MOVEABLE | GMEM_ZEROINIT), mem);
+        const auto* bytes = static_cast<unsigned char*>(GlobalLock(mem));
+        EXPECT_TRUE(allBytesAre(bytes, 16, 0xFF));
+        EXPECT_TRUE(allBytesAre(bytes + 16, c.grown - 16, 0)) << "bytes kept from before the shrink must not reappear";
+        GlobalUnlock(mem);
+        GlobalFree(mem);
+    }
 }
 
 TEST_F(KernelMemory, LockedOrFixedBlockMovesOnlyWhenAllowed)
