@@ -2,6 +2,7 @@
 
 #include "demo/MainWindow.h"
 #include "demo/SettingsFile.h"
+#include "demo/SlidePictureBudget.h"
 #include "images/ShowMessage.h"
 #include "images/DibFile.h"
 #include "images/DibPalette.h"
@@ -174,7 +175,11 @@ int CheckSlideFile(HWND)
         HGLOBAL& picture = hSlideDib[std::size_t(nCurSlide)];
         if (picture)
             GlobalFree(picture);
-        picture = images::LoadDibFile(szFileBuf.c_str(), TRUE);
+        picture = 0;
+        if (FitsSlidePictureBudget(images::DibFileBlockBytes(szFileBuf.c_str())))
+            picture = images::LoadDibFile(szFileBuf.c_str(), TRUE);
+        else
+            images::ShowMessage("Out Of Memory On '%ls'!", szFileBuf.c_str());
     }
     return 1;
 }

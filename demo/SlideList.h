@@ -59,7 +59,9 @@ void LoadSlideList(HWND hwnd);
 // FALSE on failure.
 BOOL SaveSlideList();
 // Decides the file type of slide nCurSlide from the name in szFileBuf and, for a bitmap
-// kept in memory, loads its picture into hSlideDib; returns 1.
+// kept in memory, loads its picture into hSlideDib; returns 1. A picture that does not fit
+// in the slide pictures' budget (demo/SlidePictureBudget.h) is not loaded: the slide keeps
+// no picture and "Out Of Memory On '%ls'!" names it.
 int CheckSlideFile(HWND hwnd);
 // Frees every picture of the list and the palette kept for the picture on the screen.
 void FreeSlidePictures();

@@ -71,6 +71,12 @@ DWORD bitBytesDrawn(const BYTE* header)
     return isUncompressed(info) ? DibImageBytes(info) : info.biSizeImage;
 }
 
+// The bytes of the block that holds the picture of `header` (as GetDibHeader fills it in).
+std::uint64_t blockBytesOf(const BITMAPINFOHEADER& header)
+{
+    return std::uint64_t(header.biSize) + ColorTableSize(&header) + header.biSizeImage;
+}
+
 // What the last LoadDibFile found missing (LastDibBytesMissing).
 DWORD lastBytesMissing = 0;
 
@@ -196,7 +202,7 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
     BITMAPINFOHEADER header;
     GetDibHeader(block, &header);
     const DWORD bitsAt = header.biSize + ColorTableSize(&header);
-    const std::uint64_t total = std::uint64_t(bitsAt) + header.biSizeImage;
+    const std::uint64_t total = blockBytesOf(header);
     // The grown part is zero (the kernel clears it without touching a fresh large block), so
     // a file that ends early leaves the rest of the bits zero, and pages its bits never reach
     // cost no memory.
@@ -221,6 +227,24 @@ HGLOBAL LoadDibFile(const char* path, BOOL report)
     }
     _lclose(hFile);
     return block;
+}
+
+std::uint64_t DibFileBlockBytes(const char* path)
+{
+    OFSTRUCT ofs;
+    const HFILE hFile = OpenFile(path, &ofs, OF_READ);
+    if (hFile == HFILE_ERROR)
+        return 0;
+    BITMAPINFOHEADER header{};
+    bool known = false;
+    if (const PhotoFormat format = SniffPhotoFile(hFile); format != PhotoFormat::None) {
+        known = ReadPhotoHeader(path, format, header);
+    } else if (const HGLOBAL block = ReadDibHeader(hFile)) {
+        known = GetDibHeader(block, &header) != 0;
+        GlobalFree(block);
+    }
+    _lclose(hFile);
+    return known ? blockBytesOf(header) : 0;
 }
 
 BOOL GetDibHeader(HGLOBAL hDib, BITMAPINFOHEADER* pbi)

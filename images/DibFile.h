@@ -22,6 +22,8 @@
 #include "platform/Win16Types.h"
 #include "platform/gdi/GdiRecords.h"
 
+#include <cstdint>
+
 namespace images {
 
 // A new block with header and colour table of the picture that starts at the file's current
@@ -32,6 +34,10 @@ HGLOBAL ReadDibHeader(HFILE hFile);
 // its own size. With `report`, a failure shows "File Not Found:
 // '%ls'", "Not a bitmap file: '%ls'" or "Out Of Memory On: '%ls'" with the path.
 HGLOBAL LoadDibFile(const char* path, BOOL report);
+// The bytes of the block LoadDibFile would make of the file, from its header alone (a photo's
+// at its own size), which may be more than any block can hold; 0 when the file cannot be
+// opened or holds no picture, which LoadDibFile then reports.
+std::uint64_t DibFileBlockBytes(const char* path);
 // How many bytes of pixel bits the file of the last LoadDibFile lacked at its end (the block
 // holds zeros for them); 0 when it was whole or the load failed.
 DWORD LastDibBytesMissing();

@@ -143,6 +143,7 @@ TEST_F(ImagesTest, LoadsEveryLayoutIntoOneBlock)
         EXPECT_EQ(b.header.biClrImportant, c.clrImportant);
         EXPECT_EQ(b.header.biSizeImage, c.sizeImage);
         EXPECT_EQ(b.size, 40 + 4 * c.clrUsed + c.sizeImage);
+        EXPECT_EQ(images::DibFileBlockBytes(path.c_str()), b.size) << "the size, known before loading";
         EXPECT_EQ(b.table, c.table);
         EXPECT_EQ(b.bits, c.bits);
         GlobalFree(hDib);
@@ -252,6 +253,9 @@ TEST_F(ImagesTest, FailuresShowTheirMessageAndLeaveNothing)
         const std::string path = c.file ? dir.write("PICTURE.BMP", *c.file) : dir / "MISSING.BMP";
         const std::size_t before = messages().size();
         EXPECT_EQ(LoadDibFile(path.c_str(), FALSE), 0);
+        if (c.message != std::string("Out Of Memory On: '%s'")) {
+            EXPECT_EQ(images::DibFileBlockBytes(path.c_str()), 0u) << "no picture, no size";
+        }
         EXPECT_EQ(messages().size(), before) << "no report asked for";
         EXPECT_EQ(LoadDibFile(path.c_str(), TRUE), 0);
         ASSERT_EQ(messages().size(), before + 1);
@@ -450,6 +454,7 @@ TEST_F(ImagesTest, LyingHeadersLoadIntoConsistentBlocks)
         BITMAPINFOHEADER header;
         ASSERT_EQ(GetDibHeader(hDib, &header), 1);
         EXPECT_EQ(GlobalSize(hDib), 40 + images::ColorTableSize(&header) + header.biSizeImage);
+        EXPECT_EQ(images::DibFileBlockBytes(path.c_str()), GlobalSize(hDib));
         EXPECT_EQ(header.biClrUsed, images::DibColorCount(&header)) << "biClrUsed counts the entries held";
         MemoryDc target(16, 16, false);
         images::DibBitsToBitmap(target.dc, target.bitmap, 16, hDib, DIB_RGB_COLORS);

@@ -379,6 +379,7 @@ TEST_F(PhotoReaderTest, BitmapLoadersReadPhotosByTheirContent)
     const Dib loaded = readBlock(images::LoadDibFile(path.c_str(), TRUE));
     EXPECT_EQ(loaded.header.biWidth, 48);
     EXPECT_LE(worstDifference(loaded, ramps), 6);
+    EXPECT_EQ(images::DibFileBlockBytes(path.c_str()), 40u + loaded.header.biSizeImage) << "the size, known before decoding";
 
     // The header alone (as the options dialog asks for it), turned by the EXIF tag.
     BITMAPINFOHEADER header{};
