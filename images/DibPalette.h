@@ -7,9 +7,9 @@
 
 namespace images {
 
-// A palette of the header's colour table (which starts biSize bytes after the header); 0 for
-// a null pointer, a header whose biSize is not 40, or when memory or CreatePalette fails.
-// Sets a biClrUsed of 0 to DibColorCount. A true-colour picture (16, 24 or 32 bits) without
+// A palette of the header's colour table (DibColorCount entries, starting biSize bytes after
+// the header); 0 for a null pointer, a header whose biSize is not 40, or when memory or
+// CreatePalette fails. Sets a biClrUsed of 0 to DibColorCount. A true-colour picture (16, 24 or 32 bits) without
 // a colour table gets a 256-entry 3-3-2 cube: entry i has red 32 * (i % 8), green
 // 32 * (i / 8 % 8), blue 64 * (i / 64). Any other bit count without a table gives 0. The
 // masks of a BI_BITFIELDS picture stand in the table's place and are not colours.
