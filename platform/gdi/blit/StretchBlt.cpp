@@ -100,8 +100,7 @@ bool stretchBltDevice(const GdiState& gdi, DeviceContext& dst, Span dx, Span dy,
         auto* cols = reinterpret_cast<Column*>(scratch(ScratchSlot::ColumnMap, std::size_t(r.width()) * sizeof(Column)));
         std::uint8_t* sampled = scratch(ScratchSlot::Sample, std::size_t(r.width()) * std::size_t(sbpp));
         std::uint8_t* converted = conversion.needed() ? scratch(ScratchSlot::Source, std::size_t(r.width()) * std::size_t(dbpp)) : sampled;
-        std::uint8_t* patRow = usesPattern ? scratch(ScratchSlot::Pattern, std::size_t(r.width()) * std::size_t(dbpp)) : nullptr;
-        if (!cols || !sampled || !converted || (usesPattern && !patRow))
+        if (!cols || !sampled || !converted)
             return false;
 
         // Columns whose source pixels lie outside the source surface are not drawn; the
@@ -120,8 +119,9 @@ bool stretchBltDevice(const GdiState& gdi, DeviceContext& dst, Span dx, Span dy,
         }
         if (n == 0)
             continue;
-        if (usesPattern && pattern.isSolid())
-            pattern.fillRow(patRow, first, r.top, n);
+        PatternBand band;
+        if (usesPattern && !band.prepare(pattern, first, r.top, n, r.height()))
+            return false;
 
         int lastLow = -1;
         int lastCount = 0;
@@ -141,9 +141,7 @@ bool stretchBltDevice(const GdiState& gdi, DeviceContext& dst, Span dx, Span dy,
                 lastLow = low;
                 lastCount = m.count;
             }
-            if (usesPattern && !pattern.isSolid())
-                pattern.fillRow(patRow, first, y, n);
-            op.apply(target.row(y) + std::size_t(first) * std::size_t(dbpp), converted, patRow, n);
+            op.apply(target.row(y) + std::size_t(first) * std::size_t(dbpp), converted, usesPattern ? band.row(y) : nullptr, n);
         }
     }
     return true;
