@@ -54,6 +54,24 @@ void bitBltFrame(benchmark::State& state, DisplayKind kind, DWORD rop)
     }
 }
 
+// MERGECOPY through an 8x8 pattern brush, against the same blit through a solid brush: the
+// pattern is made ready once per blit, so the two should cost the same.
+void bitBltPatternFrame(benchmark::State& state, DisplayKind kind)
+{
+    Frames f(kind);
+    const WORD rows[8] = {0x55, 0xAA, 0x33, 0xCC, 0x0F, 0xF0, 0x81, 0x7E};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    HGDIOBJ old = SelectObject(f.dc[1], brush);
+    for (auto _ : state) {
+        BitBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, MERGECOPY);
+        benchmark::ClobberMemory();
+    }
+    SelectObject(f.dc[1], old);
+    DeleteObject(brush);
+    DeleteObject(pattern);
+}
+
 void bitBlt1x1(benchmark::State& state)
 {
     Frames f(DisplayKind::TrueColor);
@@ -188,6 +206,10 @@ void registerAll()
         RegisterBenchmark((std::string("BitBlt8_") + r.name + "/ref:memcpy8").c_str(), bitBltFrame,
             DisplayKind::Palette256, r.code)->Unit(benchmark::kMicrosecond);
     }
+    RegisterBenchmark("BitBlt32_MERGECOPY_pattern/ref:BitBlt32_MERGECOPY", bitBltPatternFrame,
+        DisplayKind::TrueColor)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BitBlt8_MERGECOPY_pattern/ref:BitBlt8_MERGECOPY", bitBltPatternFrame,
+        DisplayKind::Palette256)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("SetDIBits24_frame/ref:memcpy32", setDIBits24Frame)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("BitBlt_1x1", bitBlt1x1);
     RegisterBenchmark("scatteredCopies", scatteredCopies)->Unit(benchmark::kMillisecond);
