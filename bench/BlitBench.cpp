@@ -171,6 +171,52 @@ void stretchBltUp(benchmark::State& state)
     }
 }
 
+// Near 1:1, the scale of most steps of the stretches and mosaics: a frame from a source a
+// few pixels smaller (up) or larger (down) on each axis, or mirrored.
+constexpr int kNearWidth = kWidth - 20;
+constexpr int kNearHeight = kHeight - 12;
+
+enum class Near { Up, Down, Mirror };
+
+void stretchBltNear(benchmark::State& state, Near kind)
+{
+    Frames f(DisplayKind::TrueColor);
+    SetStretchBltMode(f.dc[1], COLORONCOLOR);
+    for (auto _ : state) {
+        switch (kind) {
+        case Near::Up: StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, kNearWidth, kNearHeight, SRCCOPY); break;
+        case Near::Down: StretchBlt(f.dc[1], 0, 0, kNearWidth, kNearHeight, f.dc[0], 0, 0, kWidth, kHeight, SRCCOPY); break;
+        case Near::Mirror: StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], kWidth - 1, 0, -kWidth, kHeight, SRCCOPY); break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void pixmanNearest(benchmark::State& state, Near kind)
+{
+    const int sw = kind == Near::Up ? kNearWidth : kWidth, sh = kind == Near::Up ? kNearHeight : kHeight;
+    const int dw = kind == Near::Down ? kNearWidth : kWidth, dh = kind == Near::Down ? kNearHeight : kHeight;
+    std::vector<std::uint32_t> src(std::size_t(sw) * std::size_t(sh), 0x123456);
+    std::vector<std::uint32_t> dst(std::size_t(kWidth) * kHeight);
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, sw, sh, src.data(), sw * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
+    pixman_transform_t t;
+    if (kind == Near::Mirror) {
+        pixman_transform_init_scale(&t, pixman_int_to_fixed(-1), pixman_int_to_fixed(1));
+        pixman_transform_translate(&t, nullptr, pixman_int_to_fixed(kWidth), 0);
+    } else {
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(double(sw) / dw), pixman_double_to_fixed(double(sh) / dh));
+    }
+    pixman_image_set_transform(s, &t);
+    pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, dw, dh);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+}
+
 void pixmanNearestUp(benchmark::State& state)
 {
     std::vector<std::uint32_t> src(std::size_t(kWidth / 2) * (kHeight / 2), 0x123456);
@@ -218,6 +264,12 @@ void registerAll()
         ->Unit(benchmark::kMillisecond);
     RegisterBenchmark("pixmanNearest2x", pixmanNearestUp)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("StretchBlt2x_COLORONCOLOR/ref:pixmanNearest2x", stretchBltUp)->Unit(benchmark::kMicrosecond);
+    const std::pair<const char*, Near> nears[] = {{"NearUp", Near::Up}, {"NearDown", Near::Down}, {"Mirror", Near::Mirror}};
+    for (const auto& [name, kind] : nears) {
+        RegisterBenchmark((std::string("pixman") + name).c_str(), pixmanNearest, kind)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark((std::string("StretchBlt") + name + "_COLORONCOLOR/ref:pixman" + name).c_str(), stretchBltNear,
+            kind)->Unit(benchmark::kMicrosecond);
+    }
 }
 
 } // namespace
