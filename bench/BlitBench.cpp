@@ -54,6 +54,24 @@ void bitBltFrame(benchmark::State& state, DisplayKind kind, DWORD rop)
     }
 }
 
+// MERGECOPY through an 8x8 pattern brush, against the same blit through a solid brush: the
+// pattern is made ready once per blit, so the two should cost the same.
+void bitBltPatternFrame(benchmark::State& state, DisplayKind kind)
+{
+    Frames f(kind);
+    const WORD rows[8] = {0x55, 0xAA, 0x33, 0xCC, 0x0F, 0xF0, 0x81, 0x7E};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    HGDIOBJ old = SelectObject(f.dc[1], brush);
+    for (auto _ : state) {
+        BitBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, MERGECOPY);
+        benchmark::ClobberMemory();
+    }
+    SelectObject(f.dc[1], old);
+    DeleteObject(brush);
+    DeleteObject(pattern);
+}
+
 void bitBlt1x1(benchmark::State& state)
 {
     Frames f(DisplayKind::TrueColor);
@@ -153,6 +171,52 @@ void stretchBltUp(benchmark::State& state)
     }
 }
 
+// Near 1:1, the scale of most steps of the stretches and mosaics: a frame from a source a
+// few pixels smaller (up) or larger (down) on each axis, or mirrored.
+constexpr int kNearWidth = kWidth - 20;
+constexpr int kNearHeight = kHeight - 12;
+
+enum class Near { Up, Down, Mirror };
+
+void stretchBltNear(benchmark::State& state, Near kind)
+{
+    Frames f(DisplayKind::TrueColor);
+    SetStretchBltMode(f.dc[1], COLORONCOLOR);
+    for (auto _ : state) {
+        switch (kind) {
+        case Near::Up: StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, kNearWidth, kNearHeight, SRCCOPY); break;
+        case Near::Down: StretchBlt(f.dc[1], 0, 0, kNearWidth, kNearHeight, f.dc[0], 0, 0, kWidth, kHeight, SRCCOPY); break;
+        case Near::Mirror: StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], kWidth - 1, 0, -kWidth, kHeight, SRCCOPY); break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void pixmanNearest(benchmark::State& state, Near kind)
+{
+    const int sw = kind == Near::Up ? kNearWidth : kWidth, sh = kind == Near::Up ? kNearHeight : kHeight;
+    const int dw = kind == Near::Down ? kNearWidth : kWidth, dh = kind == Near::Down ? kNearHeight : kHeight;
+    std::vector<std::uint32_t> src(std::size_t(sw) * std::size_t(sh), 0x123456);
+    std::vector<std::uint32_t> dst(std::size_t(kWidth) * kHeight);
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, sw, sh, src.data(), sw * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
+    pixman_transform_t t;
+    if (kind == Near::Mirror) {
+        pixman_transform_init_scale(&t, pixman_int_to_fixed(-1), pixman_int_to_fixed(1));
+        pixman_transform_translate(&t, nullptr, pixman_int_to_fixed(kWidth), 0);
+    } else {
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(double(sw) / dw), pixman_double_to_fixed(double(sh) / dh));
+    }
+    pixman_image_set_transform(s, &t);
+    pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, dw, dh);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+}
+
 void pixmanNearestUp(benchmark::State& state)
 {
     std::vector<std::uint32_t> src(std::size_t(kWidth / 2) * (kHeight / 2), 0x123456);
@@ -188,6 +252,10 @@ void registerAll()
         RegisterBenchmark((std::string("BitBlt8_") + r.name + "/ref:memcpy8").c_str(), bitBltFrame,
             DisplayKind::Palette256, r.code)->Unit(benchmark::kMicrosecond);
     }
+    RegisterBenchmark("BitBlt32_MERGECOPY_pattern/ref:BitBlt32_MERGECOPY", bitBltPatternFrame,
+        DisplayKind::TrueColor)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BitBlt8_MERGECOPY_pattern/ref:BitBlt8_MERGECOPY", bitBltPatternFrame,
+        DisplayKind::Palette256)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("SetDIBits24_frame/ref:memcpy32", setDIBits24Frame)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("BitBlt_1x1", bitBlt1x1);
     RegisterBenchmark("scatteredCopies", scatteredCopies)->Unit(benchmark::kMillisecond);
@@ -196,6 +264,12 @@ void registerAll()
         ->Unit(benchmark::kMillisecond);
     RegisterBenchmark("pixmanNearest2x", pixmanNearestUp)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("StretchBlt2x_COLORONCOLOR/ref:pixmanNearest2x", stretchBltUp)->Unit(benchmark::kMicrosecond);
+    const std::pair<const char*, Near> nears[] = {{"NearUp", Near::Up}, {"NearDown", Near::Down}, {"Mirror", Near::Mirror}};
+    for (const auto& [name, kind] : nears) {
+        RegisterBenchmark((std::string("pixman") + name).c_str(), pixmanNearest, kind)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark((std::string("StretchBlt") + name + "_COLORONCOLOR/ref:pixman" + name).c_str(), stretchBltNear,
+            kind)->Unit(benchmark::kMicrosecond);
+    }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // scale the fit needs (1/2), row by row into one row buffer. The heap the showing holds at that frame is
 // reported in units of 4 bytes per pixel of the shown picture, the 1920x1080 window it fills
 // (target: at most 3; the full-size photo alone would be 46).
-#include "FirstFrameHeap.h"
+#include "FirstFrameMemory.h"
 #include "RatioReport.h"
 
 #include "demo/SlideList.h"
@@ -117,11 +117,11 @@ void showFittedPhoto(benchmark::State& state)
 {
     setUp();
     const HDC screen = GetDC(0);
-    bench::FirstFrameHeap observer;
+    bench::FirstFrameMemory observer;
     engine::SetFrameObserver(&observer);
-    double heapPerPixel = 0;
+    double memoryPerPixel = 0;
     for (auto _ : state) {
-        const std::size_t idle = bench::heapInUse();
+        const std::size_t idle = bench::memoryInUse();
         observer.seen = false;
         // Fitted to the window; effect 1 with a grain of half the window's height: two steps, so
         // the time holds the first frame and one more copy of half the window.
@@ -131,11 +131,11 @@ void showFittedPhoto(benchmark::State& state)
             state.SkipWithError(("the photo was not shown: " + std::to_string(result) + (observer.seen ? " seen" : " unseen")).c_str());
             break;
         }
-        heapPerPixel = double(observer.atFirstFrame - idle) / (4 * kShownPixels);
+        memoryPerPixel = double(observer.atFirstFrame - idle) / (4 * kShownPixels);
         demo::DeleteFilePalette();
     }
     engine::SetFrameObserver(nullptr);
-    state.counters["heap_per_4N"] = heapPerPixel;
+    state.counters["memory_per_4N"] = memoryPerPixel;
     ReleaseDC(0, screen);
 }
 

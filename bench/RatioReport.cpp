@@ -29,7 +29,7 @@ public:
             std::string ref = name.substr(at + 5);
             if (auto slash = ref.find('/'); slash != std::string::npos)
                 ref = ref.substr(0, slash);
-            auto it = seconds_.find(ref);
+            auto it = reference(ref);
             if (it == seconds_.end() || time <= 0)
                 continue;
             std::printf("%-58s %10.2f\n", name.c_str(), it->second / time);
@@ -37,6 +37,19 @@ public:
     }
 
 private:
+    // The benchmark called `ref`, or the one whose name is `ref` followed by its own
+    // "/ref:..." (a reference may itself be measured against another).
+    std::map<std::string, double>::const_iterator reference(const std::string& ref) const
+    {
+        auto it = seconds_.find(ref);
+        if (it != seconds_.end())
+            return it;
+        it = seconds_.lower_bound(ref + "/ref:");
+        if (it != seconds_.end() && it->first.starts_with(ref + "/ref:"))
+            return it;
+        return seconds_.end();
+    }
+
     std::map<std::string, double> seconds_;
 };
 

@@ -4,7 +4,7 @@
 // ends right after its first frame. The heap the showing holds at that frame is reported in
 // units of 4 bytes per pixel (target: at most 3).
 #include "BenchBmp.h"
-#include "FirstFrameHeap.h"
+#include "FirstFrameMemory.h"
 #include "RatioReport.h"
 
 #include "demo/SlideShow.h"
@@ -62,20 +62,20 @@ void showBitmapSlide(benchmark::State& state)
 {
     setUp();
     const HDC screen = GetDC(0);
-    bench::FirstFrameHeap observer;
+    bench::FirstFrameMemory observer;
     engine::SetFrameObserver(&observer);
-    double heapPerPixel = 0;
+    double memoryPerPixel = 0;
     for (auto _ : state) {
-        const std::size_t idle = bench::heapInUse();
+        const std::size_t idle = bench::memoryInUse();
         observer.seen = false;
         // Effect 1 with a grain of the picture's height: one step.
         demo::ShowBitmapFile(pictureFile().c_str(), screen, 0, 1, 0, 0, kWidth, kHeight, 0, 0, 1, kHeight, 0, 0, 27,
             FALSE, 0, 0);
-        heapPerPixel = double(observer.atFirstFrame - idle) / (4 * kPixels);
+        memoryPerPixel = double(observer.atFirstFrame - idle) / (4 * kPixels);
         demo::DeleteFilePalette();
     }
     engine::SetFrameObserver(nullptr);
-    state.counters["heap_per_4N"] = heapPerPixel;
+    state.counters["memory_per_4N"] = memoryPerPixel;
     ReleaseDC(0, screen);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/kernel/LargeStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,8 @@ namespace plt::kernel {
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
+std::atomic<std::size_t> mappedBytes{0};
 
 std::size_t roundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
@@ -29,6 +32,7 @@ std::byte* mapAligned(std::size_t bytes)
         munmap(reinterpret_cast<void*>(aligned + bytes), tail);
     auto* store = reinterpret_cast<std::byte*>(aligned);
     madvise(store, bytes, MADV_HUGEPAGE); // a hint: where it is refused, small pages serve
+    mappedBytes += bytes;
     return store;
 }
 
@@ -36,10 +40,12 @@ std::byte* mapAligned(std::size_t bytes)
 
 void LargeStoreRelease::operator()(std::byte* store) const
 {
-    if (mapped > 0)
+    if (mapped > 0) {
         munmap(store, mapped);
-    else
+        mappedBytes -= mapped;
+    } else {
         std::free(store);
+    }
 }
 
 LargeStore allocateLargeStore(std::size_t bytes)
@@ -77,6 +83,7 @@ bool resizeLargeStore(LargeStore& store, std::size_t oldBytes, std::size_t newBy
         if (moved == MAP_FAILED)
             return false;
         (void)store.release(); // mremap took the old mapping over
+        mappedBytes += remapped - mapped;
         store = LargeStore(static_cast<std::byte*>(moved), LargeStoreRelease{remapped});
         madvise(moved, remapped, MADV_HUGEPAGE);
         return true;
@@ -89,5 +96,7 @@ bool resizeLargeStore(LargeStore& store, std::size_t oldBytes, std::size_t newBy
     store = std::move(grown);
     return true;
 }
+
+std::size_t mappedLargeStoreBytes() { return mappedBytes.load(std::memory_order_relaxed); }
 
 } // namespace plt::kernel

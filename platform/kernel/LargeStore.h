@@ -30,4 +30,8 @@ LargeStore allocateLargeStore(std::size_t bytes);
 // failure returns false and leaves `store` as it was.
 bool resizeLargeStore(LargeStore& store, std::size_t oldBytes, std::size_t newBytes);
 
+// The bytes of every mapped store alive now, in the whole process: what the C heap's own
+// statistics do not see.
+std::size_t mappedLargeStoreBytes();
+
 } // namespace plt::kernel

@@ -529,6 +529,39 @@ TEST_P(StretchReferenceTest, RandomCasesMatchThePerPixelReference)
             ++failures;
 }
 
+// Copies near 1:1 and mirrors between wide surfaces: the kernel copies such rows as runs of
+// consecutive (or, mirrored, reversed) source columns straight into the destination, a path
+// the small random cases above seldom reach.
+TEST_P(StretchReferenceTest, NearOneToOneCopiesAndMirrorsMatchThePerPixelReference)
+{
+    const bool palette = GetParam() == DisplayKind::Palette256;
+    const unsigned base = palette ? 0x40000u : 0x30000u;
+    int failures = 0;
+    for (unsigned i = 0; i < 120 && failures < 5; ++i) {
+        Case c = makeCase(base + i);
+        Dice dice(base + i);
+        c.srcW = dice.between(40, 300);
+        c.srcH = dice.between(1, 12);
+        c.dstW = c.srcW + dice.between(-20, 20);
+        c.dstH = c.srcH + dice.between(-2, 2);
+        c.dstH = std::max(1, c.dstH);
+        c.cxs = c.srcW;
+        c.cys = c.srcH;
+        c.cx = std::max(1, c.dstW + dice.between(-3, 0));
+        c.cy = c.dstH;
+        if (dice.chance(40))
+            c.cx = -c.cx; // mirrored
+        c.xs = 0;
+        c.ys = 0;
+        c.x = c.cx < 0 ? -c.cx - 1 : 0;
+        c.y = 0;
+        if (dice.chance(70))
+            c.rop = 0xCC;
+        if (!runCase(c, palette ? "Palette" : "TrueColor"))
+            ++failures;
+    }
+}
+
 // The reference's sampling on a few ratios worked by hand, so that it is not only the
 // kernel's word against itself: 3 -> 2 keeps 0 and 1 (1.5 lies in pixel 1) and ANDs 2 into
 // the second; 2 -> 5 shows 0 0 0 1 1 (edges 0, 0.4, 0.8, 1.2, 1.6).

@@ -64,4 +64,23 @@ TEST(LargeStore, ResizingKeepsTheBytesAcrossBothKindsOfStore)
     EXPECT_TRUE(store) << "a refused resize leaves the store as it was";
 }
 
+// The count of mapped bytes follows every mapped store through its life, large pages whole,
+// and leaves heap stores out.
+TEST(LargeStore, MappedBytesCountEveryMappedStoreWhileItLives)
+{
+    using plt::kernel::mappedLargeStoreBytes;
+    const std::size_t before = mappedLargeStoreBytes();
+    {
+        LargeStore small = allocateLargeStore(4096);
+        EXPECT_EQ(mappedLargeStoreBytes(), before);
+        LargeStore frame = allocateLargeStore(8294400); // a 1080p frame: four large pages
+        EXPECT_EQ(mappedLargeStoreBytes(), before + 4 * kLargePage);
+        ASSERT_TRUE(resizeLargeStore(frame, 8294400, 5 * kLargePage + 1));
+        EXPECT_EQ(mappedLargeStoreBytes(), before + 6 * kLargePage);
+        ASSERT_TRUE(resizeLargeStore(small, 4096, kLargePage));
+        EXPECT_EQ(mappedLargeStoreBytes(), before + 7 * kLargePage) << "a heap store grown into a mapping counts";
+    }
+    EXPECT_EQ(mappedLargeStoreBytes(), before);
+}
+
 } // namespace

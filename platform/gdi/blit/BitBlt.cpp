@@ -112,14 +112,9 @@ bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, con
             if (!srcRow)
                 return false;
         }
-        std::uint8_t* patRow = nullptr;
-        if (usesPattern) {
-            patRow = scratch(ScratchSlot::Pattern, rowBytes);
-            if (!patRow)
-                return false;
-            if (pattern.isSolid())
-                pattern.fillRow(patRow, r.left, r.top, r.width());
-        }
+        PatternBand band;
+        if (usesPattern && !band.prepare(pattern, r.left, r.top, r.width(), r.height()))
+            return false;
         const bool upwards = sameSurface && r.top + dys < r.top;
         for (int i = 0; i < r.height(); ++i) {
             const int y = upwards ? r.bottom - 1 - i : r.top + i;
@@ -133,9 +128,7 @@ bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, con
                     std::memcpy(srcRow, in, rowBytes);
                 s = srcRow ? srcRow : in;
             }
-            if (usesPattern && !pattern.isSolid())
-                pattern.fillRow(patRow, r.left, y, r.width());
-            op.apply(target.row(y) + std::size_t(r.left) * std::size_t(bpp), s, patRow, r.width());
+            op.apply(target.row(y) + std::size_t(r.left) * std::size_t(bpp), s, usesPattern ? band.row(y) : nullptr, r.width());
         }
     }
     return true;

@@ -3,7 +3,9 @@
 #include "platform/gdi/ColorMath.h"
 #include "platform/gdi/ColorResolve.h"
 #include "platform/gdi/GdiState.h"
+#include "platform/gdi/blit/Scratch.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plt::gdi {
@@ -66,19 +68,43 @@ bool BrushPattern::prepare(const GdiState& gdi, const DeviceContext& dc)
 
 void BrushPattern::fillRow(std::uint8_t* out, int x, int y, int count) const
 {
+    if (count <= 0)
+        return;
     const std::uint32_t* row = &pixels_[std::size_t(((y - originY_) & 7) * 8)];
-    int phase = (x - originX_) & 7;
-    if (format_ == PixelFormat::Rgb32) {
-        for (int i = 0; i < count; ++i) {
-            std::uint32_t v = row[(phase + i) & 7];
-            std::memcpy(out + std::size_t(i) * 4, &v, 4);
-        }
-    } else if (solid_) {
+    const int phase = (x - originX_) & 7;
+    if (solid_ && format_ != PixelFormat::Rgb32) {
         std::memset(out, int(row[0]), std::size_t(count));
-    } else {
-        for (int i = 0; i < count; ++i)
-            out[i] = static_cast<std::uint8_t>(row[(phase + i) & 7]);
+        return;
     }
+    // One period of the row, then the row doubles what it already holds: a handful of
+    // memcpy calls for any width instead of a store per pixel.
+    const std::size_t bpp = std::size_t(bytesPerPixel());
+    const std::size_t total = std::size_t(count) * bpp;
+    const std::size_t period = std::min<std::size_t>(8 * bpp, total);
+    for (std::size_t i = 0; i * bpp < period; ++i) {
+        const std::uint32_t v = row[(std::size_t(phase) + i) & 7];
+        if (bpp == 4)
+            std::memcpy(out + i * 4, &v, 4);
+        else
+            out[i] = static_cast<std::uint8_t>(v);
+    }
+    for (std::size_t done = period; done < total; done *= 2)
+        std::memcpy(out + done, out, std::min(done, total - done));
+}
+
+bool PatternBand::prepare(const BrushPattern& pattern, int x, int top, int count, int height)
+{
+    const int rows = pattern.isSolid() ? 1 : std::min(height, 8);
+    stride_ = std::size_t(count) * std::size_t(pattern.bytesPerPixel());
+    std::uint8_t* band = scratch(ScratchSlot::PatternRows, stride_ * std::size_t(rows));
+    if (!band)
+        return false;
+    for (int i = 0; i < rows; ++i)
+        pattern.fillRow(band + std::size_t(i) * stride_, x, top + i, count);
+    rows_ = band;
+    top_ = top;
+    mask_ = rows > 1 ? 7 : 0;
+    return true;
 }
 
 } // namespace plt::gdi

@@ -22,6 +22,8 @@ public:
     void apply(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* p, int count) const;
 
     int bytesPerPixel() const { return bpp_; }
+    // Whether the driver's transparency keeps destination pixels under the key colour.
+    bool transparent() const { return transparent_; }
 
 private:
     RopRowFunction fn_ = nullptr;

@@ -7,7 +7,7 @@
 
 namespace plt::gdi {
 
-enum class ScratchSlot { Source, Pattern, Saved, Sample, ColumnMap, PatternRows, Count };
+enum class ScratchSlot { Source, Pattern, Saved, Sample, ColumnMap, ColumnRuns, PatternRows, Count };
 
 // A buffer of at least `bytes` bytes (contents unspecified), valid until the next call for
 // the same slot on this thread; nullptr when the memory cannot be had.

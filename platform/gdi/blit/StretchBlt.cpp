@@ -62,6 +62,71 @@ void gatherRow(P* out, const Surface& src, int rowLow, int rowCount, const Colum
     }
 }
 
+// Destination pixels [at, at + length) of a row read source columns low, low + step, ...:
+// near 1:1 a row is a few dozen such runs, each one memcpy (or a reversed copy for a mirror),
+// instead of a lookup per pixel.
+struct ColumnRun {
+    int at;
+    int low;
+    int length;
+    int step; // +1 or -1
+};
+
+// The runs of a column map whose pixels each read one column; 0 when the runs would be short
+// (an enlargement of 2 or more repeats every column), where the per-pixel lookup is faster.
+int makeRuns(ColumnRun* runs, const Column* cols, int n)
+{
+    constexpr int kShortestMean = 8;
+    const int most = n / kShortestMean;
+    int count = 0;
+    for (int i = 0; i < n;) {
+        int step = i + 1 < n ? cols[i + 1].low - cols[i].low : 1;
+        if (step != 1 && step != -1)
+            step = 1;
+        int length = 1;
+        while (i + length < n && cols[i + length].low == cols[i].low + step * length)
+            ++length;
+        if (count == most)
+            return 0;
+        runs[count++] = {i, cols[i].low, length, step};
+        i += length;
+    }
+    return count;
+}
+
+// to[k] = from[n - 1 - k]: a mirrored run.
+template <class P>
+void reverseCopy(P* to, const P* from, int n)
+{
+    int k = 0;
+    if constexpr (sizeof(P) == 4) {
+        // Four pixels a move, reversed in the register.
+        using Quad = std::uint32_t __attribute__((vector_size(16)));
+        for (; k + 4 <= n; k += 4) {
+            Quad v;
+            std::memcpy(&v, from + (n - 4 - k), sizeof v);
+            v = __builtin_shuffle(v, Quad{3, 2, 1, 0});
+            std::memcpy(to + k, &v, sizeof v);
+        }
+    }
+    for (; k < n; ++k)
+        to[k] = from[n - 1 - k];
+}
+
+template <class P>
+void gatherRuns(P* out, const Surface& src, int rowLow, const ColumnRun* runs, int count)
+{
+    const P* row = reinterpret_cast<const P*>(src.row(rowLow));
+    for (int i = 0; i < count; ++i) {
+        const ColumnRun& r = runs[i];
+        if (r.step > 0) {
+            std::memcpy(out + r.at, row + r.low, std::size_t(r.length) * sizeof(P));
+        } else {
+            reverseCopy(out + r.at, row + r.low - (r.length - 1), r.length);
+        }
+    }
+}
+
 } // namespace
 
 bool stretchBltDevice(const GdiState& gdi, DeviceContext& dst, Span dx, Span dy, const DeviceContext& src,
@@ -92,6 +157,8 @@ bool stretchBltDevice(const GdiState& gdi, DeviceContext& dst, Span dx, Span dy,
     const int dbpp = op.bytesPerPixel();
     const int sbpp = bytesPerPixel(source.format());
     const Rect whole = spanRect(dx, dy);
+    // A copy between distinct surfaces of one format gathers straight into the destination.
+    const bool plainCopy = rop == 0xCC && !conversion.needed() && !op.transparent() && &source != &target;
 
     for (const Rect& clip : dst.clipRects()) {
         Rect r = whole.intersect(clip);
@@ -100,8 +167,7 @@ bool stretchBltDevice(const GdiState& gdi, DeviceContext& dst, Span dx, Span dy,
         auto* cols = reinterpret_cast<Column*>(scratch(ScratchSlot::ColumnMap, std::size_t(r.width()) * sizeof(Column)));
         std::uint8_t* sampled = scratch(ScratchSlot::Sample, std::size_t(r.width()) * std::size_t(sbpp));
         std::uint8_t* converted = conversion.needed() ? scratch(ScratchSlot::Source, std::size_t(r.width()) * std::size_t(dbpp)) : sampled;
-        std::uint8_t* patRow = usesPattern ? scratch(ScratchSlot::Pattern, std::size_t(r.width()) * std::size_t(dbpp)) : nullptr;
-        if (!cols || !sampled || !converted || (usesPattern && !patRow))
+        if (!cols || !sampled || !converted)
             return false;
 
         // Columns whose source pixels lie outside the source surface are not drawn; the
@@ -120,30 +186,61 @@ bool stretchBltDevice(const GdiState& gdi, DeviceContext& dst, Span dx, Span dy,
         }
         if (n == 0)
             continue;
-        if (usesPattern && pattern.isSolid())
-            pattern.fillRow(patRow, first, r.top, n);
+        PatternBand band;
+        if (usesPattern && !band.prepare(pattern, first, r.top, n, r.height()))
+            return false;
+        int runCount = 0;
+        ColumnRun* runs = nullptr;
+        if (!combineX) {
+            runs = reinterpret_cast<ColumnRun*>(scratch(ScratchSlot::ColumnRuns, std::size_t(n / 8 + 1) * sizeof(ColumnRun)));
+            if (!runs)
+                return false;
+            runCount = makeRuns(runs, cols, n);
+        }
+        auto gather = [&](std::uint8_t* out, int low, int count) {
+            if (runCount > 0 && count == 1) {
+                if (sbpp == 4)
+                    gatherRuns(reinterpret_cast<std::uint32_t*>(out), source, low, runs, runCount);
+                else
+                    gatherRuns(out, source, low, runs, runCount);
+            } else if (sbpp == 4) {
+                gatherRow(reinterpret_cast<std::uint32_t*>(out), source, low, count, cols, n, mode);
+            } else {
+                gatherRow(out, source, low, count, cols, n, mode);
+            }
+        };
 
+        const std::size_t rowBytes = std::size_t(n) * std::size_t(dbpp);
+        const std::size_t at = std::size_t(first) * std::size_t(dbpp);
         int lastLow = -1;
         int lastCount = 0;
+        std::uint8_t* lastRow = nullptr; // plain copies: the destination row drawn last
         for (int y = r.top; y < r.bottom; ++y) {
             int k = dy.extent > 0 ? y - dy.origin : dy.origin - y;
             Sampling m = sample(k, hs, hd, combineY);
             int low = spanLow(sy, m);
             if (low < srcBounds.top || low + m.count > srcBounds.bottom)
                 continue;
-            if (low != lastLow || m.count != lastCount) {
-                if (sbpp == 4)
-                    gatherRow(reinterpret_cast<std::uint32_t*>(sampled), source, low, m.count, cols, n, mode);
+            const bool sameSource = low == lastLow && m.count == lastCount;
+            if (plainCopy) {
+                // Straight into the destination; a row that repeats a source row copies the
+                // destination row already made from it.
+                std::uint8_t* out = target.row(y) + at;
+                if (sameSource && lastRow)
+                    std::memcpy(out, lastRow, rowBytes);
                 else
-                    gatherRow(sampled, source, low, m.count, cols, n, mode);
-                if (conversion.needed())
-                    conversion.convert(sampled, converted, n);
-                lastLow = low;
-                lastCount = m.count;
+                    gather(out, low, m.count);
+                lastRow = out;
+            } else {
+                if (!sameSource) {
+                    gather(sampled, low, m.count);
+                    if (conversion.needed())
+                        conversion.convert(sampled, converted, n);
+                }
+                op.apply(target.row(y) + at, converted, usesPattern ? band.row(y) : nullptr, n);
             }
-            if (usesPattern && !pattern.isSolid())
-                pattern.fillRow(patRow, first, y, n);
-            op.apply(target.row(y) + std::size_t(first) * std::size_t(dbpp), converted, patRow, n);
+            lastLow = low;
+            lastCount = m.count;
         }
     }
     return true;

@@ -1,9 +1,12 @@
-// What a slide holds on the heap when its first frame is drawn: the heap in use, noted by a
-// frame observer at the first frame of a transition, on a headless screen of the slide's size.
+// What a slide holds in memory when its first frame is drawn: the C heap in use and the
+// mapped stores of the platform's large bitmaps and blocks, which never pass through malloc,
+// noted by a frame observer at the first frame of a transition, on a headless screen of the
+// slide's size.
 #pragma once
 
 #include "engine/Pacing.h"
 #include "platform/gdi/GdiState.h"
+#include "platform/kernel/LargeStore.h"
 #include "platform/user/Backend.h"
 
 #include <malloc.h>
@@ -12,19 +15,19 @@
 
 namespace bench {
 
-inline std::size_t heapInUse()
+inline std::size_t memoryInUse()
 {
     const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + plt::kernel::mappedLargeStoreBytes();
 }
 
-struct FirstFrameHeap : engine::FrameObserver {
+struct FirstFrameMemory : engine::FrameObserver {
     std::size_t atFirstFrame = 0;
     bool seen = false;
     void onFrame(HDC, int) override
     {
         if (!seen)
-            atFirstFrame = heapInUse();
+            atFirstFrame = memoryInUse();
         seen = true;
     }
 };
