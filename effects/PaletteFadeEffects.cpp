@@ -708,34 +708,27 @@ WORD PaletteFadeOutIn(const EffectCall& c, int fadeSet, bool screenColors)
     const bool takesStatics = fadeSet != kAllButStatic;
     const scoped::Object systemCopy(
         !screenColors || takesStatics ? engine::SystemPaletteCopy(c.hdcDest) : 0);
-    if (!screenColors && !systemCopy) {
-        OutOfMemory();
-        return 1;
-    }
+    if (!screenColors && !systemCopy)
+        return EndedForLackOfMemory();
     const GlobalBlock image(
         picture && sourcePalette ? engine::BitmapToDib(picture, BI_RGB, 8, c.hdcDest, sourcePalette.get(), 0) : 0);
     LogPalette imageColors;
-    if (!image || !ReadDibColors(image.get(), 0, imageColors)) {
-        OutOfMemory();
-        return 1;
-    }
+    if (!image || !ReadDibColors(image.get(), 0, imageColors))
+        return EndedForLackOfMemory();
     UsePaletteIndexes(image.get());
 
     // Without the display's colours of now the window could not be given back: its static
     // colours then stay out of the fade.
     WindowCopy window;
-    if (takesStatics && systemCopy && !FreeEntriesForStaticColors(c.hdcDest, fadeSet, window)) {
-        OutOfMemory();
-        return 1;
-    }
+    if (takesStatics && systemCopy && !FreeEntriesForStaticColors(c.hdcDest, fadeSet, window))
+        return EndedForLackOfMemory();
     // A failure before the fade gives the window back as it was.
     const auto giveUp = [&] {
         if (window) {
             RestoreColors(c.hdcDest, systemCopy.get());
             PutBackWindow(c.hdcDest, window, Rect{});
         }
-        OutOfMemory();
-        return WORD(1);
+        return EndedForLackOfMemory();
     };
 
     // From the colours on the screen to the background colour.
