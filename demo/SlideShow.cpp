@@ -95,22 +95,27 @@ HPALETTE MemoryPicturePalette(HGLOBAL hDib, int nPaletteOption)
     }
 }
 
-void ShowMemoryPicture(HDC hdc, const SLIDEINFO& s, HGLOBAL hDib, HGLOBAL hMotion)
+void ShowMemorySlide(HDC hdc, const SLIDEINFO& s, HGLOBAL hDib, HGLOBAL hMotion)
 {
-    if (IsPaletteFade(s.nEffect)) {
-        show::DrawDibWithTransition(hdc, s.xPos, s.yPos, SRCCOPY, images::MakeDibBlockPalette(hDib), hMotion, hDib,
-            s.nEffect, s.nGrain, s.nSubGrain, s.nDelay, s.bTransparent, s.crTransparent);
-        return;
-    }
-    const HPALETTE palette = MemoryPicturePalette(hDib, s.nPaletteOption);
-    const HPALETTE old = palette ? SelectPalette(hdc, palette, FALSE) : 0;
-    show::DrawDibWithTransition(hdc, s.xPos, s.yPos, SRCCOPY, palette, hMotion, hDib, s.nEffect, s.nGrain,
-        s.nSubGrain, s.nDelay, s.bTransparent, s.crTransparent);
-    if (palette)
-        SelectPalette(hdc, old, FALSE);
+    const HPALETTE palette = IsPaletteFade(s.nEffect) ? images::MakeDibBlockPalette(hDib)
+                                                      : MemoryPicturePalette(hDib, s.nPaletteOption);
+    ShowMemoryPicture(hdc, s.xPos, s.yPos, hDib, palette, s.nEffect, s.nGrain, s.nSubGrain, s.nDelay,
+        s.bTransparent, s.crTransparent, hMotion);
 }
 
 } // namespace
+
+WORD ShowMemoryPicture(HDC hdc, int x, int y, HGLOBAL hDib, HPALETTE hPal, int nEffect, int nGrain, int nSubGrain,
+    int nDelay, BOOL bTransparent, COLORREF crTransparent, HGLOBAL hMotion)
+{
+    // The palette fades bring their own colours onto the screen.
+    const HPALETTE old = hPal && !IsPaletteFade(nEffect) ? SelectPalette(hdc, hPal, FALSE) : 0;
+    const WORD result = show::DrawDibWithTransition(hdc, x, y, SRCCOPY, hPal, hMotion, hDib, nEffect, nGrain,
+        nSubGrain, nDelay, bTransparent, crTransparent);
+    if (old)
+        SelectPalette(hdc, old, FALSE);
+    return result;
+}
 
 void CompleteSlidePath(path::PATHINFO& p, int cxSource, int cySource)
 {
@@ -177,7 +182,7 @@ void ShowSlide(HWND hwnd, HDC hdc, int xOrigin, int yOrigin)
         images::ShowLoadError(result, s.szName.c_str());
         break;
     case FILETYPE_DIB_IN_MEMORY:
-        ShowMemoryPicture(hdc, s, hSlideDib[std::size_t(nCurSlide)], hMotion);
+        ShowMemorySlide(hdc, s, hSlideDib[std::size_t(nCurSlide)], hMotion);
         break;
     default:
         GetClientRect(hwnd, &client);

@@ -32,6 +32,13 @@ int ShowBitmapFile(const char* path, HDC hdc, int nPaletteOption, int nSizeOptio
     int cyClient, int xSrc, int ySrc, int nEffect, int nGrain, int nSubGrain, int nDelay, WORD wAbortKey,
     BOOL bTransparent, COLORREF crTransparent, HGLOBAL hMotion);
 
+// Brings a picture kept in memory in at (x, y) in its own size, as a slide of it is shown:
+// `hPal` (which DrawDibWithTransition keeps) is selected into hdc as its foreground palette
+// for the transition, but for the palette fades, which bring their own colours. Returns
+// PlayTransition's result, 0 when the picture's bitmap cannot be made.
+WORD ShowMemoryPicture(HDC hdc, int x, int y, HGLOBAL hDib, HPALETTE hPal, int nEffect, int nGrain, int nSubGrain,
+    int nDelay, BOOL bTransparent, COLORREF crTransparent, HGLOBAL hMotion);
+
 // Fills the words of a slide's path that the settings file does not keep, as a showing
 // does before it builds the motion: the middle points are points the curve passes through,
 // the picture is redrawn after moving 12 pixels, the steps are not paced, and the source is

@@ -124,7 +124,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // PatternDissolve. It has no raster operation: the frames are composed with MERGECOPY
 // (brush AND source), SRCPAINT and SRCCOPY whatever the request's dwRop. Returns 1, or
-// OutOfMemory() when a work DC, bitmap, pattern or brush cannot be had.
+// OutOfMemory() when a work DC or bitmap cannot be had; a pattern or brush that cannot be had
+// ends the frames there, with TRANSSTATUS out of memory.
 WORD patternDissolve(const EffectCall& c, std::span<const std::uint8_t> table)
 {
     const int cx = c.cxDest;
@@ -146,7 +147,7 @@ WORD patternDissolve(const EffectCall& c, std::span<const std::uint8_t> table)
         scoped::Object pattern(CreateBitmap(8, kPatternRows, 1, 1, table.data() + at));
         scoped::Object brush(pattern ? CreatePatternBrush(pattern.get()) : 0);
         if (!brush)
-            return OutOfMemory();
+            return EndedForLackOfMemory();
         {
             scoped::Selection selected(old.dc(), brush.get());
             BitBlt(old.dc(), 0, 0, cx, cy, c.hdcDest, c.xDest, c.yDest, MERGECOPY);

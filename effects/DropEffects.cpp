@@ -128,7 +128,8 @@ bool takeInCellGaps(HRGN largest, int cell)
 
 // Drops. Every drop grows through the same k sizes, so each size's region is made once, at
 // (0, 0), and moved from drop to drop: a frame costs the square it copies, not the making of
-// a shape.
+// a shape. A size whose region cannot be had (for the largest, with the gaps it takes in)
+// skips that one copy, not its frame step, and is tried again at the next drop.
 WORD drops(const EffectCall& c, DropShape shape, int divisor)
 {
     FrameDrawer draw(c, Drawing::Copy);
@@ -150,35 +151,40 @@ WORD drops(const EffectCall& c, DropShape shape, int divisor)
     const auto columns = std::uint32_t(tg.cx / cell + 2);
     const auto rows = std::uint32_t(tg.cy / cell + 2);
 
-    std::vector<scoped::Object> sizes;
-    sizes.reserve(std::size_t(k));
-    for (int i = 1; i <= k; ++i) {
-        sizes.emplace_back(shape(0, 0, i * g));
-        if (!sizes.back())
-            return OutOfMemory();
-    }
-    if (!takeInCellGaps(sizes.back().get(), cell))
-        return OutOfMemory();
+    // The region of each size, and where it lies: at the last drop that used it.
+    struct Size {
+        scoped::Object region;
+        POINT at{0, 0};
+    };
+    std::vector<Size> sizes;
+    sizes.resize(std::size_t(k));
+    auto regionOf = [&](int j) {
+        Size& size = sizes[std::size_t(j)];
+        if (!size.region) {
+            size.region.reset(shape(0, 0, (j + 1) * g));
+            size.at = POINT{0, 0};
+            if (size.region && j == k - 1 && !takeInCellGaps(size.region.get(), cell))
+                size.region.reset();
+        }
+        return size.region ? &size : nullptr;
+    };
 
     RandomOrder order(columns * rows);
-    // Where the sizes that the drop of the moment has not used yet lie: at the previous drop.
-    POINT at{0, 0};
     for (std::uint32_t i = 0; i < columns * rows; ++i) {
         const std::uint32_t v = order.next();
         const int cx = tg.x + int(v % columns) * cell;
         const int cy = tg.y + int(v / columns) * cell;
         for (int j = 0; j < k; ++j) {
-            const int r = (j + 1) * g;
-            const HRGN region = sizes[std::size_t(j)].get();
-            OffsetRgn(region, cx - at.x, cy - at.y);
-            {
-                scoped::ClipRegion clip(c.hdcDest, region);
+            if (Size* size = regionOf(j)) {
+                OffsetRgn(size->region.get(), cx - size->at.x, cy - size->at.y);
+                size->at = POINT{cx, cy};
+                const int r = (j + 1) * g;
+                scoped::ClipRegion clip(c.hdcDest, size->region.get());
                 draw.copy(Rect{cx - r, cy - r, 2 * r, 2 * r});
             }
             if (engine::FrameStep())
                 return draw.result();
         }
-        at = {cx, cy};
     }
     return draw.result();
 }

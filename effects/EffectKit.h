@@ -56,6 +56,14 @@ inline WORD OutOfMemory()
     return 0;
 }
 
+// The answer of a routine that reports its run as done (1) when a work object it cannot draw
+// without is missing: it draws nothing more, and the lack is told through TRANSSTATUS alone.
+inline WORD EndedForLackOfMemory()
+{
+    OutOfMemory();
+    return 1;
+}
+
 // How a FrameDrawer puts the picture down.
 enum class Drawing {
     Copy,        // each part 1:1 from the same place of the picture, with dwRop

@@ -14,8 +14,10 @@
 // The brush way reads the colours of the sources once per call, in one GetDIBits each. Mosaic's
 // frames of equal blocks stretch all their samples at once (SampleGrid), with the same pixels.
 //
-// Every block is cut to the target before it is painted. A routine returns the result of its
-// last stretch or copy, 1 when it made none; brush fills do not count.
+// Every block is cut to the target before it is painted. Without a snapshot of the old screen
+// (the driver could not make one) the blocks of the old screen are left out: the target still
+// shows the old screen itself there, and the transition runs on. A routine returns the result
+// of its last stretch or copy, 1 when it made none; brush fills do not count.
 #include "effects/EffectKit.h"
 #include "effects/Families.h"
 
@@ -83,8 +85,9 @@ public:
     {
     }
 
-    // Makes what the way needs; `sources` are the pictures the routine will sample. False
-    // when an object or the colours of a source cannot be had.
+    // Makes what the way needs; `sources` are the pictures the routine will sample (the old
+    // screen only when it has a snapshot). False when an object or the colours of a source
+    // cannot be had.
     bool prepare(std::initializer_list<Source> sources)
     {
         if (!brushWay_)
@@ -98,6 +101,8 @@ public:
             return false;
         const Rect& t = draw_.target();
         for (Source s : sources) {
+            if (s == Source::OldScreen && !c_.hdcSnapshot)
+                continue;
             const bool ok = s == Source::Picture ? picture_.read(c_.hdcSrc, c_.xSrc, c_.ySrc, t.cx, t.cy)
                                                  : oldScreen_.read(c_.hdcSnapshot, 0, 0, t.cx, t.cy);
             if (!ok)
@@ -110,11 +115,12 @@ public:
     const Rect& target() const { return draw_.target(); }
     bool brushWay() const { return brushWay_; }
 
-    // The block b in the colour of its top-left visible pixel in `from`.
+    // The block b in the colour of its top-left visible pixel in `from`; nothing for a block of
+    // the old screen without its snapshot.
     void paint(Rect b, Source from)
     {
         b = b.intersect(draw_.target());
-        if (b.empty())
+        if (b.empty() || (from == Source::OldScreen && !c_.hdcSnapshot))
             return;
         const int dx = b.x - draw_.target().x;
         const int dy = b.y - draw_.target().y;
@@ -182,6 +188,8 @@ public:
 
     void tile(BlockPainter& paint, int b, Source from)
     {
+        if (from == Source::OldScreen && !c_.hdcSnapshot)
+            return;
         const HDC source = from == Source::Picture ? c_.hdcSrc : c_.hdcSnapshot;
         const int xs = from == Source::Picture ? c_.xSrc : 0;
         const int ys = from == Source::Picture ? c_.ySrc : 0;
@@ -220,11 +228,9 @@ private:
 };
 
 // The picture's colours, and the old screen's too when the canvas phase comes first; false
-// when they cannot be had (no snapshot of the old screen, or no memory).
-bool prepareSources(BlockPainter& paint, const EffectCall& c, bool useCanvas)
+// when they cannot be had.
+bool prepareSources(BlockPainter& paint, bool useCanvas)
 {
-    if (useCanvas && !c.hdcSnapshot)
-        return false;
     return paint.prepare(useCanvas ? std::initializer_list<Source>{Source::Picture, Source::OldScreen}
                                    : std::initializer_list<Source>{Source::Picture});
 }
@@ -238,7 +244,7 @@ WORD mosaic(const EffectCall& c, bool useCanvas)
     const Rect& t = paint.target();
     if (t.empty())
         return paint.result();
-    if (!prepareSources(paint, c, useCanvas))
+    if (!prepareSources(paint, useCanvas))
         return OutOfMemory();
     std::optional<SampleGrid> grid;
     if (!paint.brushWay() && !grid.emplace(c, t))
@@ -310,7 +316,7 @@ WORD mosaicImplode(const EffectCall& c, bool useCanvas)
     const Rect& t = paint.target();
     if (t.empty())
         return paint.result();
-    if (!prepareSources(paint, c, useCanvas))
+    if (!prepareSources(paint, useCanvas))
         return OutOfMemory();
     const int g = std::max(t.cx < c.nGrain ? t.cx : int(c.nGrain), 3);
     const int d = atLeastOne(c.nSubGrain);
@@ -399,8 +405,6 @@ WORD mosaicLine(const EffectCall& c, bool rows, bool forwards)
     const Rect& t = paint.target();
     if (t.empty())
         return paint.result();
-    if (!c.hdcSnapshot)
-        return OutOfMemory();
     if (!paint.prepare({Source::Picture, Source::OldScreen}))
         return OutOfMemory();
     const Axis ax(rows, c);

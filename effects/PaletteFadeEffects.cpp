@@ -19,11 +19,13 @@
 //
 // Both end with the true picture copied onto the target (a stopped fade out/in excepted,
 // which leaves the screen in its faded colours). The copy's pixels name hardware entries, so
-// the display first holds the colours they name: a fade out/in to the screen's colours
-// settles its end colours into ordinary entries; the others give the display back the
-// colours it had before, because the picture's own colour k need not be the one at hardware
-// entry 10 + k (a 24-bit picture's 256-colour cube holds static colours and more colours
-// than there are animatable entries).
+// the display first holds the colours they name: a fade out/in to the screen's colours that
+// kept the static colours out settles its end colours into ordinary entries; the others give
+// the display back the colours it had before, because the picture's own colour k need not be
+// the one at hardware entry 10 + k (a 24-bit picture's 256-colour cube holds static colours
+// and more colours than there are animatable entries), and the window's redrawn static
+// colours sit in entries whose old colours the picture may use. A window redrawn for the fade
+// gets its old pixels back around the target, so outside the target no colour changes.
 //
 // Every image here is a packed 8-bit DIB; once its colour table has been turned into the
 // indexes 0..255 it is drawn with DIB_PAL_COLORS against a palette of its former colours.
@@ -412,14 +414,17 @@ bool MergeImages(const Slot& from, const Slot& to, GlobalBlock& merged, Fade& fa
 
 // Turns the colours the display shows for the fade into ordinary entries: a palette of them,
 // realized in the foreground and let go. No colour on the display changes, and the palette
-// realized next can share the entries.
-void SettleColors(HDC hdcDest, Fade& fade)
+// realized next can share the entries. False when the palette cannot be had: the entries then
+// stay free for the next palette to take.
+bool SettleColors(HDC hdcDest, Fade& fade)
 {
     fade.shown.setFlags(0);
     const scoped::Object settled(fade.shown.create());
     const scoped::PaletteSelection selection(hdcDest, settled.get(), FALSE);
-    if (selection)
-        RealizePalette(hdcDest);
+    if (!selection)
+        return false;
+    RealizePalette(hdcDest);
+    return true;
 }
 
 // Gives every animatable entry of the display back its colour in `before` (a copy of the
@@ -430,11 +435,12 @@ void SettleColors(HDC hdcDest, Fade& fade)
 // ordinary entries that no collapse may share: a palette realized in the background next
 // (the picture's, for the final copy) can only use them, never write a colour of its own into
 // an entry the picture's pixels name, even where it has more colours than there are entries.
-void RestoreColors(HDC hdcDest, HPALETTE before)
+// False when a palette or its buffer cannot be had and the display may not hold them all.
+bool RestoreColors(HDC hdcDest, HPALETTE before)
 {
     LogPalette colours;
     if (!before || !colours.allocate())
-        return;
+        return false;
     PALETTEENTRY* e = colours.entries();
     GetSystemPaletteEntries(hdcDest, kFirstAnimatable, kAnimatable, e);
     colours.setCount(kAnimatable);
@@ -443,7 +449,7 @@ void RestoreColors(HDC hdcDest, HPALETTE before)
         const scoped::Object held(colours.create());
         const scoped::PaletteSelection selection(hdcDest, held.get(), FALSE);
         if (!selection)
-            return;
+            return false;
         RealizePalette(hdcDest);
         GetPaletteEntries(before, kFirstAnimatable, kAnimatable, e);
         AnimatePalette(held.get(), 0, kAnimatable, e);
@@ -453,8 +459,10 @@ void RestoreColors(HDC hdcDest, HPALETTE before)
     colours.setFlags(PC_NOCOLLAPSE);
     const scoped::Object settled(colours.create());
     const scoped::PaletteSelection selection(hdcDest, settled.get(), FALSE);
-    if (selection)
-        RealizePalette(hdcDest);
+    if (!selection)
+        return false;
+    RealizePalette(hdcDest);
+    return true;
 }
 
 // The picture copied onto the target with SRCCOPY, its palette realized in the background.
@@ -540,21 +548,32 @@ WORD PaletteFadeInto(const EffectCall& c)
     // The picture's pixels name entries of the display as it was before the fade: the
     // display gets those colours back for the final copy (the merged entries' end colours lie
     // in the order the pairs were met, not where the picture's pixels look for them).
-    if (faded)
-        RestoreColors(c.hdcDest, systemCopy.get());
+    if (faded && !RestoreColors(c.hdcDest, systemCopy.get()))
+        OutOfMemory();
     const BOOL copied = CopyPicture(c, hPalSrc);
     return faded ? 1 : WORD(copied);
 }
+
+// The window's clip box as it was before the fade redrew it: its pixels' own indexes, which
+// name the colours the display held then.
+struct WindowCopy {
+    RECT box{};
+    scoped::Object pixels;
+    // Made with the copy, so that putting it back needs nothing new.
+    scoped::MemoryDC dc;
+
+    explicit operator bool() const { return pixels && dc; }
+};
 
 // Merges the closest pairs of animatable screen colours, 20 for the fade set of all colours
 // and 18 for all but black and white, redraws the window with every pixel of a merged entry
 // in its partner, gives the freed entries copies of the static colours (in the order 0..9,
 // 246..255) and redraws the window again with the static pixels that the set fades in those
 // copies. Afterwards every pixel of the window but those of the static colours kept out uses
-// an animatable entry. False only when the copy of the system palette cannot be had; a
-// snapshot, image or palette that cannot be had ends the work where it is, and the static
-// colours then stay out of the fade.
-bool FreeEntriesForStaticColors(HDC hdc, int fadeSet)
+// an animatable entry. `before` receives the window as it was, for the end to put back. False
+// only when the copy of the system palette cannot be had; a copy, image or palette that cannot
+// be had ends the work where it is, and the static colours then stay out of the fade.
+bool FreeEntriesForStaticColors(HDC hdc, int fadeSet, WindowCopy& before)
 {
     LogPalette system;
     if (!system.allocate())
@@ -613,12 +632,15 @@ bool FreeEntriesForStaticColors(HDC hdc, int fadeSet)
         return true;
     const int cx = box.right - box.left;
     const int cy = box.bottom - box.top;
-    GlobalBlock screen;
-    {
-        const scoped::Object shot(engine::SaveScreenRect(hdc, box.left, box.top, cx, cy, TRUE));
-        if (shot)
-            screen.reset(engine::BitmapToDib(shot.get(), BI_RGB, 8, hdc, systemPalette.get(), 0));
+    before.box = box;
+    before.pixels.reset(engine::SaveScreenRect(hdc, box.left, box.top, cx, cy, TRUE));
+    if (before.pixels)
+        before.dc = scoped::MemoryDC(hdc);
+    if (!before) {
+        before = WindowCopy{};
+        return true;
     }
+    GlobalBlock screen(engine::BitmapToDib(before.pixels.get(), BI_RGB, 8, hdc, systemPalette.get(), 0));
     {
         LockedDib dib(screen.get());
         if (!dib)
@@ -653,6 +675,20 @@ bool FreeEntriesForStaticColors(HDC hdc, int fadeSet)
     return true;
 }
 
+// The window's pixels as they were before the fade redrew them, but for those of `keep` (none
+// when it is empty). The display must hold its colours of then again.
+void PutBackWindow(HDC hdc, const WindowCopy& before, const Rect& keep)
+{
+    const scoped::Selection held(before.dc.get(), before.pixels.get());
+    if (!held)
+        return;
+    const SavedDc state(hdc);
+    if (!keep.empty())
+        ExcludeClipRect(hdc, keep.x, keep.y, keep.right(), keep.bottom());
+    BitBlt(hdc, before.box.left, before.box.top, before.box.right - before.box.left,
+        before.box.bottom - before.box.top, before.dc.get(), 0, 0, SRCCOPY);
+}
+
 // Effects 68 to 73. The picture is read before any colour changes, while its pixels still
 // show the colours they were drawn with, and turned into entries of the animated palette:
 // its own first 236 colours (Fg), or for each of its colours the nearest colour on the
@@ -666,33 +702,39 @@ WORD PaletteFadeOutIn(const EffectCall& c, int fadeSet, bool screenColors)
         picture = HBITMAP(swap.previous());
     }
     const scoped::Object sourcePalette(c.hdcSrc ? CopyPalette(engine::CurrentPalette(c.hdcSrc)) : 0);
-    // The picture's pixels name hardware entries in the colours the display holds now, which
-    // need not be its own colours at 10 + k (see the end).
-    const scoped::Object systemCopy(screenColors ? 0 : engine::SystemPaletteCopy(c.hdcDest));
-    if (!screenColors && !systemCopy) {
-        OutOfMemory();
-        return 1;
-    }
+    // The colours the display holds now. The picture's pixels name hardware entries in them,
+    // which need not be its own colours at 10 + k (see the end); so do the window's, which the
+    // fade sets that take static colours along redraw in other entries and put back at the end.
+    const bool takesStatics = fadeSet != kAllButStatic;
+    const scoped::Object systemCopy(
+        !screenColors || takesStatics ? engine::SystemPaletteCopy(c.hdcDest) : 0);
+    if (!screenColors && !systemCopy)
+        return EndedForLackOfMemory();
     const GlobalBlock image(
         picture && sourcePalette ? engine::BitmapToDib(picture, BI_RGB, 8, c.hdcDest, sourcePalette.get(), 0) : 0);
     LogPalette imageColors;
-    if (!image || !ReadDibColors(image.get(), 0, imageColors)) {
-        OutOfMemory();
-        return 1;
-    }
+    if (!image || !ReadDibColors(image.get(), 0, imageColors))
+        return EndedForLackOfMemory();
     UsePaletteIndexes(image.get());
 
-    if (fadeSet != kAllButStatic && !FreeEntriesForStaticColors(c.hdcDest, fadeSet)) {
-        OutOfMemory();
-        return 1;
-    }
+    // Without the display's colours of now the window could not be given back: its static
+    // colours then stay out of the fade.
+    WindowCopy window;
+    if (takesStatics && systemCopy && !FreeEntriesForStaticColors(c.hdcDest, fadeSet, window))
+        return EndedForLackOfMemory();
+    // A failure before the fade gives the window back as it was.
+    const auto giveUp = [&] {
+        if (window) {
+            RestoreColors(c.hdcDest, systemCopy.get());
+            PutBackWindow(c.hdcDest, window, Rect{});
+        }
+        return EndedForLackOfMemory();
+    };
 
     // From the colours on the screen to the background colour.
     Fade fade;
-    if (!fade.allocate()) {
-        OutOfMemory();
-        return 1;
-    }
+    if (!fade.allocate())
+        return giveUp();
     PALETTEENTRY* start = fade.start.entries();
     PALETTEENTRY* end = fade.end.entries();
     PALETTEENTRY* shown = fade.shown.entries();
@@ -707,10 +749,8 @@ WORD PaletteFadeOutIn(const EffectCall& c, int fadeSet, bool screenColors)
     fade.end.setCount(kAnimatable);
     fade.shown.setCount(kAnimatable);
     fade.palette.reset(fade.shown.create());
-    if (!fade.palette) {
-        OutOfMemory();
-        return 1;
-    }
+    if (!fade.palette)
+        return giveUp();
 
     // Animated entry k holds hardware entry 10 + k, so every pixel of the image becomes the
     // index of an animated entry.
@@ -745,15 +785,18 @@ WORD PaletteFadeOutIn(const EffectCall& c, int fadeSet, bool screenColors)
     }
     if (!MorphPalette(c.hdcDest, c.nGrain, fade))
         return 1;
-    // The screen's colours are where the picture's pixels look for them. The picture's own
-    // colours are not: its palette entry k sits at hardware entry 10 + k only when the
-    // picture was realized into an empty hardware palette with no static colour and no more
-    // than 236 colours (a 24-bit picture's colour cube has 256, three of them static), so the
-    // display first gets back the colours it held before the fade.
-    if (screenColors)
-        SettleColors(c.hdcDest, fade);
-    else
-        RestoreColors(c.hdcDest, systemCopy.get());
+    // The screen's colours are where the picture's pixels look for them, unless the window was
+    // redrawn in copies of the static colours, which took the place of 20 (or 18) of them. The
+    // picture's own colours are not: its palette entry k sits at hardware entry 10 + k only
+    // when the picture was realized into an empty hardware palette with no static colour and
+    // no more than 236 colours (a 24-bit picture's colour cube has 256, three of them static).
+    // So the display gets back the colours it held before the fade, and the window around
+    // the target its pixels of then: outside the target nothing changes colour.
+    const bool settled = screenColors && !window ? SettleColors(c.hdcDest, fade)
+                                                 : RestoreColors(c.hdcDest, systemCopy.get());
+    if (!settled)
+        OutOfMemory();
+    PutBackWindow(c.hdcDest, window, Rect{c.xDest, c.yDest, c.cxDest, c.cyDest});
     CopyPicture(c, sourcePalette.get());
     return 1;
 }

@@ -16,8 +16,8 @@
 //
 // RollCanvasAway (78 to 81) mirrors the old screen (hdcSnapshot, the target's size) and puts
 // the new picture down with dwRop; RollImageIn (74 to 77) mirrors the whole bitmap of hdcSrc
-// and copies everything with SRCCOPY. When the mirror copy cannot be had, the routine reports
-// out of memory without drawing.
+// and copies everything with SRCCOPY. When the mirror copy cannot be had (or there is no old
+// screen to mirror), the routine draws nothing, reports out of memory and returns 1.
 #include "effects/EffectKit.h"
 #include "effects/Families.h"
 
@@ -147,7 +147,7 @@ WORD rollCanvasForward(const EffectCall& c, bool rows)
         return 1;
     const MirrorImage m(c, rows, c.hdcSnapshot, c.cxDest, c.cyDest);
     if (!m)
-        return OutOfMemory();
+        return EndedForLackOfMemory();
     const auto [step, band] = rollSizes(c, ax);
     const int n = ax.n();
     const int bottom = ax.end();
@@ -180,7 +180,7 @@ WORD rollCanvasBackward(const EffectCall& c, bool rows)
         return 1;
     const MirrorImage m(c, rows, c.hdcSnapshot, c.cxDest, c.cyDest);
     if (!m)
-        return OutOfMemory();
+        return EndedForLackOfMemory();
     const auto [step, band] = rollSizes(c, ax);
     const int o = ax.o();
     const int bottom = ax.end();
@@ -219,7 +219,7 @@ WORD rollImageForward(const EffectCall& c, bool rows)
         return 1;
     const MirrorImage m(c, rows, c.hdcSrc);
     if (!m)
-        return OutOfMemory();
+        return EndedForLackOfMemory();
     const auto [step, band] = rollSizes(c, ax);
     const int o = ax.o();
     const int bottom = ax.end();
@@ -250,7 +250,7 @@ WORD rollImageBackward(const EffectCall& c, bool rows)
         return 1;
     const MirrorImage m(c, rows, c.hdcSrc);
     if (!m)
-        return OutOfMemory();
+        return EndedForLackOfMemory();
     const auto [step, band] = rollSizes(c, ax);
     const int o = ax.o();
     const int bottom = ax.end();

@@ -143,10 +143,11 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io, const Render
             drawn = loadError == 0;
             return;
         }
+        // The picture's own palette, the screen's palette for the transition as in a slide show.
         const HPALETTE palette = images::MakeDibBlockPalette(to.dib());
         if (palette)
-            drawn = show::DrawDibWithTransition(session->dc(), o.x, o.y, SRCCOPY, palette, hMotion, to.dib(),
-                effect, o.grain, o.subGrain, o.delay, o.transparent.has_value(), o.transparent.value_or(0));
+            drawn = demo::ShowMemoryPicture(session->dc(), o.x, o.y, to.dib(), palette, effect, o.grain, o.subGrain,
+                o.delay, o.transparent.has_value(), o.transparent.value_or(0), hMotion);
     };
     const bool manyFiles = o.outputKind == OutputKind::Folder && o.writePngs;
     StepTiming timing;

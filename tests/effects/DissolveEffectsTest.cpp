@@ -12,6 +12,7 @@
 #include "effects/EffectRegistry.h"
 #include "engine/Random.h"
 #include "engine/TransInfo.h"
+#include "platform/core/CreationFaults.h"
 #include "tests/support/PixelImage.h"
 
 #include <array>
@@ -164,6 +165,41 @@ INSTANTIATE_TEST_SUITE_P(Dissolves, PatternDissolveTest,
         return "effect" + std::to_string(std::get<0>(test.param).effect)
             + (std::get<1>(test.param) == DisplayKind::TrueColor ? "_truecolor" : "_palette");
     });
+
+// The dissolve makes its two work DCs and bitmaps, then a pattern bitmap and a brush for every
+// frame. Whichever creation fails, it keeps nothing: without its work DCs or bitmaps it draws
+// nothing and returns 0; without a frame's pattern or brush its frames end there, the screen
+// as the frame before left it, and it returns 1. Both report out of memory.
+using PatternDissolveFailures = EngineTest;
+
+TEST_F(PatternDissolveFailures, WithoutItsWorkObjectsOrABrush)
+{
+    constexpr int kWork = 4;
+    const std::vector<Pattern> patterns = parsePatterns(kListing[2].patterns); // effect 30
+    Stage usual(19, 11, false);
+    const std::vector<Image> frames = framesOf(usual, usual.request(30, SRCCOPY));
+    ASSERT_EQ(frames.size(), patterns.size());
+    const long creations = kWork + 2 * long(patterns.size());
+    for (long n = 1; n <= creations; ++n) {
+        SCOPED_TRACE("creation " + std::to_string(n) + " of " + std::to_string(creations) + " fails");
+        Stage stage(19, 11, false);
+        const std::size_t live = effectstest::liveEverything();
+        FrameHook hook;
+        SetFrameObserver(&hook);
+        plt::failCreationAt(n);
+        const WORD result = PlayTransition(stage.request(30, SRCCOPY));
+        const bool failed = plt::creationsMade() >= n;
+        plt::failCreationAt(0);
+        SetFrameObserver(nullptr);
+        ASSERT_TRUE(failed) << "fewer creations than work objects and brushes";
+        EXPECT_EQ(effectstest::liveEverything(), live);
+        EXPECT_EQ(GetTransStatus(), TS_NOMEMORY);
+        const int framesDrawn = n <= kWork ? 0 : int(n - kWork - 1) / 2;
+        EXPECT_EQ(result, n <= kWork ? 0 : 1);
+        EXPECT_EQ(hook.frames, framesDrawn);
+        EXPECT_TRUE(sameImage(stage.read(), framesDrawn == 0 ? stage.old : frames[std::size_t(framesDrawn - 1)]));
+    }
+}
 
 // ---------------------------------------------------------------------------------------
 // The pixel fade.

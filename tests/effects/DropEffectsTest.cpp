@@ -374,12 +374,12 @@ TEST_F(DropEffectsTest, RainDropsOnAFullScreen)
     EXPECT_TRUE(sameImage(stage.read(), stage.within(0)));
 }
 
-// A region that cannot be had at the start ends the transition as out of memory before
-// anything is drawn; a growing shape that cannot be had mid-way leaves its part to the next
-// frame, which still ends on the picture.
+// A region that cannot be had at the start of a growing shape ends the transition as out of
+// memory before anything is drawn; a growing shape that cannot be had mid-way leaves its part
+// to the next frame, which still ends on the picture.
 TEST_F(DropEffectsTest, RegionsThatCannotBeHad)
 {
-    for (const int effect : {82, 83, 84, 85, 86, 87, 88, 89}) {
+    for (const int effect : {82, 83}) {
         const Stage stage(30, 20);
         const Image before = stage.read();
         plt::failCreationAt(1);
@@ -401,6 +401,48 @@ TEST_F(DropEffectsTest, RegionsThatCannotBeHad)
         EXPECT_EQ(GetTransStatus(), TS_RUNNING) << "effect " << effect;
         EXPECT_EQ(hook.frames, 7) << "effect " << effect; // radii 3 to 21, L = 20
         EXPECT_TRUE(sameImage(stage.read(), stage.within(0))) << "effect " << effect;
+    }
+}
+
+// The drops make the region of each of their k sizes at the first drop that needs it (the
+// largest with two work regions for the gaps it takes in). Whichever of them cannot be had,
+// that one copy is left out and its frame step made all the same: the drop's next size, or a
+// later drop, covers what it would have shown, the transition runs to its end and keeps
+// nothing. Only without the largest drop at its first grid point may a pixel stay old.
+TEST_F(DropEffectsTest, ADropShapeThatCannotBeHadSkipsThatCopy)
+{
+    constexpr int k = 4; // grain 3, subgrain 4 on 30 x 20
+    for (const int effect : {84, 85, 86, 87, 88, 89}) {
+        SCOPED_TRACE("effect " + std::to_string(effect));
+        long made = 0;
+        auto play = [&](long failing, const Stage& stage, WORD& result) {
+            FrameHook hook;
+            SetFrameObserver(&hook);
+            plt::failCreationAt(failing);
+            FixRandomOrderSeed(5);
+            result = PlayTransition(stage.request(effect, 3, k, SRCCOPY));
+            FixRandomOrderSeed(0);
+            made = plt::creationsMade();
+            plt::failCreationAt(0);
+            SetFrameObserver(nullptr);
+            return hook.frames;
+        };
+        WORD result = 0;
+        const int frames = play(0, Stage(30, 20), result);
+        const long creations = made;
+        ASSERT_EQ(creations, k + 2) << "the sizes and the gaps' work regions";
+        for (long n = 1; n <= creations; ++n) {
+            SCOPED_TRACE("creation " + std::to_string(n) + " fails");
+            const Stage stage(30, 20);
+            const std::size_t live = effectstest::liveEverything();
+            EXPECT_EQ(play(n, stage, result), frames);
+            EXPECT_NE(result, 0);
+            EXPECT_EQ(GetTransStatus(), TS_RUNNING);
+            EXPECT_EQ(effectstest::liveEverything(), live);
+            if (n < k) {
+                EXPECT_TRUE(sameImage(stage.read(), stage.within(0)));
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "EffectStage.h"
 #include "EffectsTestSupport.h"
 #include "engine/TransInfo.h"
+#include "platform/core/CreationFaults.h"
 #include "platform/kernel/CRand.h"
 #include "tests/support/PixelImage.h"
 
@@ -399,5 +400,83 @@ INSTANTIATE_TEST_SUITE_P(Mosaics, MosaicBrush,
         return "effect" + std::to_string(std::get<0>(test.param))
             + (std::get<1>(test.param) == DisplayKind::TrueColor ? "_truecolor" : "_palette");
     });
+
+// ---------------------------------------------------------------------------------------
+// Out of memory. Whichever creation fails, a mosaic keeps nothing it made: without a work
+// object of its own it draws nothing and reports out of memory; without the driver's
+// snapshot of the old screen it still runs all its frames to the picture, its blocks of the
+// old screen left out, so that the target shows the old screen itself where they would lie.
+// Both ways of painting: stretched blocks, and brushed ones on a target partly covered.
+
+TEST_F(MosaicTest, WithoutTheOldScreensSnapshotTheTransitionStillRuns)
+{
+    const int w = 30, h = 24;
+    for (const bool covered : {false, true})
+        for (int effect : {51, 53, 54, 55, 56, 57}) {
+            SCOPED_TRACE("effect " + std::to_string(effect) + (covered ? ", covered" : ""));
+            long creations = 0;
+            auto play = [&](long failing, Stage& s, WORD& result) {
+                const HRGN visible = CreateRectRgn(0, 0, s.width, kLayout.y + h - 5);
+                if (covered)
+                    SelectClipRgn(s.screen.dc, visible);
+                std::vector<Image> frames;
+                FrameHook hook;
+                // Straight from the screen's pixels: a read through a DC would be a creation too.
+                hook.onEach = [&] {
+                    Image frame{s.width, s.height, {}};
+                    for (int y = 0; y < s.height; ++y)
+                        for (int x = 0; x < s.width; ++x)
+                            frame.pixels.push_back(s.screen.surface().pixel(x, y));
+                    frames.push_back(std::move(frame));
+                };
+                plt::crt::srand(1);
+                SetFrameObserver(&hook);
+                plt::failCreationAt(failing);
+                result = PlayTransition(s.request(effect, 6, 2));
+                creations = plt::creationsMade();
+                plt::failCreationAt(0);
+                SetFrameObserver(nullptr);
+                SelectClipRgn(s.screen.dc, 0);
+                DeleteObject(visible);
+                return frames;
+            };
+            WORD result = 0;
+            Stage first(w, h);
+            const std::vector<Image> usual = play(0, first, result);
+            const Image end = first.read();
+            const long made = creations;
+            ASSERT_GT(usual.size(), 2u);
+            int withoutOldBlocks = 0;
+            for (long n = 1; n <= made; ++n) {
+                SCOPED_TRACE("creation " + std::to_string(n) + " of " + std::to_string(made) + " fails");
+                Stage s(w, h);
+                const std::size_t live = effectstest::liveEverything();
+                const std::vector<Image> frames = play(n, s, result);
+                EXPECT_EQ(effectstest::liveEverything(), live);
+                if (result == 0) {
+                    EXPECT_EQ(GetTransStatus(), TS_NOMEMORY);
+                    EXPECT_TRUE(frames.empty());
+                    EXPECT_TRUE(sameImage(s.read(), s.old));
+                    continue;
+                }
+                ASSERT_EQ(frames.size(), usual.size());
+                EXPECT_TRUE(sameImage(s.read(), end));
+                bool same = true;
+                bool oldBlocks = false;
+                for (std::size_t k = 0; k < frames.size(); ++k) {
+                    same = same && sameImage(frames[k], usual[k]);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            // The pictures' colours never meet: an old colour not its own is a block.
+                            const std::uint32_t c = frames[k].at(kLayout.x + x, kLayout.y + y);
+                            oldBlocks = oldBlocks || ((c & 0x00010101u) != 0 && c != s.oldAt(x, y));
+                        }
+                }
+                EXPECT_TRUE(same || !oldBlocks) << "frames neither the usual ones nor without the old screen's blocks";
+                withoutOldBlocks += !oldBlocks;
+            }
+            EXPECT_GT(withoutOldBlocks, 0) << "no failure took the snapshot away";
+        }
+}
 
 } // namespace

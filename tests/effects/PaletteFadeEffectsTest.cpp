@@ -151,6 +151,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
     COLORREF shown(int x, int y) const { return GetPixel(dc, x, y); }
+    // What comes after the transition: the messages it left, and a palette of 236 colours of
+    // its own realized in the background, which takes every entry that no one holds.
+    void afterTheTransition()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        std::vector<PALETTEENTRY> others;
+        for (int i = 0; i < 236; ++i)
+            others.push_back({BYTE(1 + i), BYTE(255 - i), 77, 0});
+        const HPALETTE old = SelectPalette(dc, keep(makePalette(others)), TRUE);
+        RealizePalette(dc);
+        SelectPalette(dc, old, TRUE);
+    }
     COLORREF shownInTarget(int x, int y) const { return shown(kTarget.x + x, kTarget.y + y); }
 
     std::unique_ptr<MemoryDc> picture;
@@ -340,6 +354,54 @@ TEST_F(PaletteFadeTest, FadeOutInTakesTheStaticColoursOfItsFadeSet)
     }
 }
 
+// The fades that take static colours along redraw the whole window in animatable copies of
+// them and fade it all out and in. Once the transition has ended, every pixel outside the
+// target shows the colour it showed before, whether a static colour (white, black, or dark
+// red, which only the fade set of all but black and white takes along too) or one of the
+// screen's own, and the target shows the picture.
+TEST_F(PaletteFadeTest, NothingOutsideTheTargetChangesColour)
+{
+    const PALETTEENTRY grey{90, 90, 90, 0};
+    const PALETTEENTRY far{200, 240, 20, 0};
+    std::vector<PALETTEENTRY> screenColours{grey};
+    for (int i = 0; screenColours.size() < 236; ++i)
+        screenColours.push_back({BYTE(136 + 32 * (i / 64)), BYTE(8 + 32 * (i / 8 % 8)), BYTE(8 + 32 * (i % 8)), 0});
+    const auto inTarget = [](int x, int y) {
+        return x >= kTarget.x && x < kTarget.right() && y >= kTarget.y && y < kTarget.bottom();
+    };
+    for (const COLORREF surround : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(191, 0, 0)})
+        for (int effect = 67; effect <= 73; ++effect) {
+            SCOPED_TRACE("effect " + std::to_string(effect) + ", surround " + std::to_string(surround));
+            // Two rows of the screen's colours above a surround of the static colour.
+            showOldScreen(screenColours, [](int x, int y) { return (x + 7 * y) % 236; });
+            for (int y = 2; y < kScreenH; ++y)
+                for (int x = 0; x < kScreenW; ++x)
+                    if (!inTarget(x, y))
+                        SetPixel(dc, x, y, surround);
+            makePicture({grey, far}, [](int x, int) { return x % 2; });
+            const PixelImage before = screen();
+            std::vector<COLORREF> colours;
+            for (int y = 0; y < kScreenH; ++y)
+                for (int x = 0; x < kScreenW; ++x)
+                    colours.push_back(shown(x, y));
+            EXPECT_EQ(PlayTransition(request(effect, 20)), 1);
+            EXPECT_EQ(GetTransStatus(), TS_RUNNING);
+            afterTheTransition();
+            int changed = 0;
+            for (int y = 0; y < kScreenH; ++y)
+                for (int x = 0; x < kScreenW; ++x)
+                    if (!inTarget(x, y) && shown(x, y) != colours[std::size_t(y * kScreenW + x)]) {
+                        if (changed++ == 0)
+                            ADD_FAILURE() << "(" << x << ", " << y << ") shows " << std::hex << shown(x, y)
+                                          << " instead of " << colours[std::size_t(y * kScreenW + x)];
+                    }
+            EXPECT_EQ(changed, 0) << "pixels outside the target in another colour";
+            EXPECT_TRUE(targetShowsThePicture(before));
+            EXPECT_EQ(reservedEntries(), 0);
+            EXPECT_TRUE(staticColoursInPlace());
+        }
+}
+
 // The screen's closest pair, hardware entries 20 and 21 (distance 1), merges first; then 19
 // merges into 20 (distance 4), which is gone already: the pixels of 19 follow on to 21 and keep
 // a colour near their own, instead of the static colour that entry 20 receives.
@@ -515,23 +577,40 @@ TEST_F(PaletteFadeTest, AnotherWindowRealizingItsPaletteMidFade)
 // palette), the fade releases all it made, leaves no entry reserved, and either reports the
 // failure or ends on the picture. (The Bg fades end on the driver's copy of the picture in
 // the screen's colours, which a failure in the driver may make coarser: their end is not
-// compared.) When the merge of effect 67 fails, two fades go through the background colour,
-// which the target shows at the end of the first.
+// compared.) Outside the target no colour changes, white and black pixels included, which
+// the fades of all colours redraw in copies of theirs. When the merge of effect 67 fails, two
+// fades go through the background colour, which the target shows at the end of the first.
 TEST_F(PaletteFadeTest, ReleasesEverythingWhenACreationFails)
 {
     constexpr int kGrain = 20; // 6 steps a fade
+    const auto showOld = [&] {
+        showOldScreen({kOld, {0, 200, 100, 0}}, [](int x, int y) { return (x + y) % 2; });
+        for (int x = 0; x < kScreenW; ++x) {
+            SetPixel(dc, x, 0, RGB(255, 255, 255));
+            SetPixel(dc, x, 1, RGB(0, 0, 0));
+        }
+    };
+    const auto outside = [&] {
+        std::vector<COLORREF> colours;
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x)
+                if (x < kTarget.x || x >= kTarget.right() || y < kTarget.y || y >= kTarget.bottom())
+                    colours.push_back(shown(x, y));
+        return colours;
+    };
     for (int effect : {67, 68, 69, 71, 73}) {
         SCOPED_TRACE("effect " + std::to_string(effect));
-        showOldScreen({kOld, {0, 200, 100, 0}}, [](int x, int y) { return (x + y) % 2; });
+        showOld();
         makePicture({kNew, {90, 90, 90, 0}}, [](int x, int) { return x % 2; });
         const PixelImage before = screen();
+        const std::vector<COLORREF> around = outside();
         plt::failCreationAt(0);
         PlayTransition(request(effect, kGrain));
         const long creations = plt::creationsMade();
         bool throughBackground = false;
         for (long n = 1; n <= creations; ++n) {
             SCOPED_TRACE("creation " + std::to_string(n) + " of " + std::to_string(creations) + " fails");
-            showOldScreen({kOld, {0, 200, 100, 0}}, [](int x, int y) { return (x + y) % 2; });
+            showOld();
             const std::size_t live = liveEverything();
             std::vector<COLORREF> colours;
             FrameHook hook;
@@ -544,6 +623,12 @@ TEST_F(PaletteFadeTest, ReleasesEverythingWhenACreationFails)
             EXPECT_EQ(liveEverything(), live);
             EXPECT_EQ(reservedEntries(), 0);
             EXPECT_TRUE(staticColoursInPlace());
+            // A failure the fade could not undo is reported.
+            const bool completeOrNotBegun = GetTransStatus() == TS_RUNNING || colours.empty();
+            afterTheTransition();
+            if (completeOrNotBegun) {
+                EXPECT_TRUE(outside() == around) << "a colour outside the target changed";
+            }
             if (GetTransStatus() == TS_RUNNING && result != 0 && effect < 71) {
                 EXPECT_TRUE(targetShowsThePicture(before));
             }

@@ -254,7 +254,7 @@ TEST_F(RollTest, EveryFrameShowsWholeLinesAndTheLastThePicture)
 // ---------------------------------------------------------------------------------------
 // Without its mirror copy a roll cannot draw its curl: whichever creation of the copy fails,
 // or when the driver has no old screen to give, the routine draws nothing, reports out of
-// memory and keeps nothing.
+// memory, keeps nothing and returns 1, its run done.
 
 TEST_F(RollTest, WithoutTheMirrorCopyNothingIsDrawnAndLackOfMemoryIsReported)
 {
@@ -299,14 +299,14 @@ TEST_F(RollTest, WithoutTheMirrorCopyNothingIsDrawnAndLackOfMemoryIsReported)
                 BitBlt(stage.screen.dc, kMargin, kMargin, 9, 7, snapshot.dc, 0, 0, SRCCOPY);
                 break;
             }
-            EXPECT_EQ(result, 0);
+            EXPECT_EQ(result, 1);
             failsCleanly("creation " + std::to_string(n) + " failed");
             EXPECT_EQ(plt::gdi::liveObjects(ObjectKind::DC) + plt::gdi::liveObjects(ObjectKind::Bitmap), objects);
         }
         if (effect >= 78) {
             TRANSSTATUS = TS_RUNNING;
             call.hdcSnapshot = 0;
-            EXPECT_EQ(routine(call), 0);
+            EXPECT_EQ(routine(call), 1);
             failsCleanly("no old screen");
         }
     }

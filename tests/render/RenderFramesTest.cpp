@@ -5,6 +5,7 @@
 
 #include "effects/EffectRegistry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -182,6 +183,47 @@ TEST_F(RenderTest, PaletteDisplayShowsTheStaticColoursExactly)
         ASSERT_TRUE(start && last);
         EXPECT_TRUE(sameImage(*start, solid(48, 32, 0xFFFFFF)));
         EXPECT_TRUE(sameImage(*last, to));
+    }
+}
+
+// A mosaic whose target lies partly off the screen paints its blocks with a brush in the
+// nearest colour of the screen's palette: the picture's palette, selected and realized for
+// the transition as the slide show does, so the blocks show the picture's own colours.
+TEST_F(RenderTest, PaletteDisplayPaintsCutMosaicBlocksInThePicturesColours)
+{
+    const std::uint32_t colors[] = {0x2050A0, 0xA06030, 0x30A070, 0x703090, 0xC0C040, 0x406080};
+    imagestest::Bmp file;
+    file.width = 40;
+    file.height = 30;
+    file.bitCount = 8;
+    file.clrUsed = 6;
+    for (std::uint32_t c : colors)
+        file.table.insert(file.table.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0});
+    for (int y = 29; y >= 0; --y) // bottom-up rows of 40 bytes
+        for (int x = 0; x < 40; ++x)
+            file.bits.push_back(std::uint8_t((x / 5 + y / 3) % 6));
+    const std::string toFile = dir.write("to.bmp", file.bytes());
+    for (const char* effect : {"50", "52", "54"}) {
+        SCOPED_TRACE(std::string("effect ") + effect);
+        const std::string folder = dir / (std::string("frames-") + effect);
+        const RunResult r = run({"--from-color", "FFFFFF", "--to", toFile, "--effect", effect, "--size", "48x36",
+            "--at", "20,16", "--display", "palette", "--out", folder});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const long frames = long(readCsv(folder + "/frames.csv").size());
+        ASSERT_GT(frames, 2);
+        long blocks = 0;
+        for (long k = 1; k <= frames; ++k) {
+            const auto frame = readPng(framePath(folder, k));
+            ASSERT_TRUE(frame) << "frame " << k;
+            for (int y = 16; y < 36; ++y)
+                for (int x = 20; x < 48; ++x) {
+                    const std::uint32_t c = frame->at(x, y);
+                    blocks += c != 0xFFFFFF;
+                    ASSERT_TRUE(c == 0xFFFFFF || std::find(std::begin(colors), std::end(colors), c) != std::end(colors))
+                        << "frame " << k << " (" << x << ", " << y << ") shows " << std::hex << c;
+                }
+        }
+        EXPECT_GT(blocks, 0) << "the picture came in";
     }
 }
 
