@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -50,10 +49,13 @@ void writeSettings()
     demo::program().szIniFile = iniFile();
 }
 
+// The file's bytes in one read of its size.
 std::string readSettings()
 {
-    std::ifstream in(iniFile(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(iniFile(), std::ios::binary | std::ios::ate);
+    std::string text(std::size_t(in.tellg()), '\0');
+    in.seekg(0).read(text.data(), std::streamsize(text.size()));
+    return text;
 }
 
 void readFile(benchmark::State& state)
