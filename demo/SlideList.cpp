@@ -10,8 +10,11 @@
 #include "platform/kernel/PathLookup.h"
 #include "platform/kernel/ProfileBatch.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace demo {
@@ -99,6 +102,23 @@ void ReadSlide(int i, const char* ini)
     s.crTransparent = color ? LeadingSignedDecimal(color->substr(0, 127)).value_or(0) : 0xFFFFFF;
 }
 
+// The slide whose section a section name is ("SLIDE7", in any case), or -1.
+int SlideOfSection(std::string_view name)
+{
+    constexpr std::string_view kPrefix = "SLIDE";
+    if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 2
+        || !plt::kernel::equalsIgnoreCase(name.substr(0, kPrefix.size()), kPrefix))
+        return -1;
+    int i = -1;
+    const char* end = name.data() + name.size();
+    const auto [last, error] = std::from_chars(name.data() + kPrefix.size(), end, i);
+    // Only the name the program writes: SLIDE07 is another section.
+    if (error != std::errc() || last != end || i < 0 || i >= MAX_SLIDES
+        || !plt::kernel::equalsIgnoreCase(name, SlideSection(i)))
+        return -1;
+    return i;
+}
+
 // The index of the last SLIDEn section (n from 0 to 49) that the file holds, or -1.
 int LastSlideSection(const char* ini)
 {
@@ -109,9 +129,7 @@ int LastSlideSection(const char* ini)
         names.resize(names.size() * 2);
     int last = -1;
     for (const char* name = names.data(); *name; name += std::strlen(name) + 1)
-        for (int i = last + 1; i < MAX_SLIDES; ++i)
-            if (plt::kernel::equalsIgnoreCase(name, SlideSection(i)))
-                last = i;
+        last = std::max(last, SlideOfSection(name));
     return last;
 }
 
