@@ -10,6 +10,10 @@
 //
 // A batch opened while another is open on the same file starts from what that one holds,
 // and its commit brings that one up to date.
+//
+// Whatever writes the file while a batch is open writes into the batch: open one around
+// profile calls, not around code that may run a message loop (a message box, a dialog) whose
+// handlers could write the file and expect it written.
 #pragma once
 
 #include "platform/kernel/ProfileDocument.h"
