@@ -59,6 +59,13 @@ ProfileFile ProfileFile::parse(std::string_view text)
 {
     ProfileFile file;
     file.endsWithNewline_ = text.empty() || text.back() == '\n';
+    // Room for a section per line that starts with '[', so that the sections and their index
+    // are not moved and rebuilt as they grow (a header indented by blanks is not counted).
+    std::size_t headers = text.starts_with('[') ? 1 : 0;
+    for (std::size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2))
+        ++headers;
+    file.sections_.reserve(headers + 1);
+    file.index_.reserve(headers);
     bool first = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
