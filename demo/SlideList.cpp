@@ -8,9 +8,15 @@
 #include "images/DibPalette.h"
 #include "images/FileExtension.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/PathLookup.h"
+#include "platform/kernel/ProfileBatch.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace demo {
 
@@ -24,6 +30,10 @@ namespace {
 
 constexpr const char* kListSection = "Last Information";
 constexpr const char* kNumFilesKey = "NUMFILES";
+
+// The sections SLIDE0 up to this one are the list's own: it was read from them, or saved
+// into them. A save removes those of them beyond the list, and never another one.
+int nLastSectionOfList = -1;
 
 std::string SlideSection(int i)
 {
@@ -56,7 +66,8 @@ std::string StoredSlideName(const std::string& name)
     return nextToProgram ? name.substr(directory.size()) : name;
 }
 
-void LoadSlide(HWND hwnd, int i, const char* ini)
+// The settings of slide i from its section.
+void ReadSlide(int i, const char* ini)
 {
     const std::string sectionName = SlideSection(i);
     const char* section = sectionName.c_str();
@@ -90,10 +101,51 @@ void LoadSlide(HWND hwnd, int i, const char* ini)
     s.path.cyEnd = ReadSettingsInt(section, "ENDHEIGHT", d.cyEnd, ini);
     const std::optional<std::string> color = ReadSettingsString(section, "TCOLOR", ini);
     s.crTransparent = color ? LeadingSignedDecimal(color->substr(0, 127)).value_or(0) : 0xFFFFFF;
+}
 
-    szFileBuf = s.szName;
-    nCurSlide = i;
-    CheckSlideFile(hwnd);
+// The slide whose section a section name is ("SLIDE7", in any case), or -1.
+int SlideOfSection(std::string_view name)
+{
+    constexpr std::string_view kPrefix = "SLIDE";
+    if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 2
+        || !plt::kernel::equalsIgnoreCase(name.substr(0, kPrefix.size()), kPrefix))
+        return -1;
+    int i = -1;
+    const char* end = name.data() + name.size();
+    const auto [last, error] = std::from_chars(name.data() + kPrefix.size(), end, i);
+    // Only the name the program writes: SLIDE07 is another section.
+    if (error != std::errc() || last != end || i < 0 || i >= MAX_SLIDES
+        || !plt::kernel::equalsIgnoreCase(name, SlideSection(i)))
+        return -1;
+    return i;
+}
+
+// The index of the last SLIDEn section (n from 0 to 49) that the file holds, or -1.
+int LastSlideSection(const char* ini)
+{
+    std::vector<char> names(4096);
+    // A list that does not fit comes back cut, its length two less than the buffer.
+    while (GetPrivateProfileString(nullptr, nullptr, "", names.data(), int(names.size()), ini)
+        == int(names.size()) - 2)
+        names.resize(names.size() * 2);
+    int last = -1;
+    for (const char* name = names.data(); *name; name += std::strlen(name) + 1)
+        last = std::max(last, SlideOfSection(name));
+    return last;
+}
+
+// The index of the last slide, from NUMFILES as it is written. A number from -1 to 49 is that
+// index, and a value without a number reads as the profile reader's default, -1. A number
+// outside the range (an edit by hand, perhaps of more digits than any integer holds) says
+// nothing about the list, whose slides are then the sections the file holds: up to its last
+// SLIDEn section.
+int LastSlideIndex(const std::string& numFiles, const char* ini)
+{
+    if (const std::optional<int> last = LeadingSignedDecimalIn(numFiles, -1, MAX_SLIDES - 1))
+        return *last;
+    if (!LeadingSignedDecimal(numFiles))
+        return -1;
+    return LastSlideSection(ini);
 }
 
 // The keys of one slide, in the order the file keeps them.
@@ -131,7 +183,9 @@ bool WriteList(const char* file)
     for (int i = 0; i <= nLastSlide; ++i)
         if (!WriteSlide(i, file))
             return false;
-    for (int i = nLastSlide + 1; i < MAX_SLIDES; ++i)
+    // Only sections that the list stands for are removed: one the list was not read from
+    // (beyond a NUMFILES edited by hand) holds a slide of the user's that this list never had.
+    for (int i = nLastSlide + 1; i <= nLastSectionOfList && i < MAX_SLIDES; ++i)
         if (!WritePrivateProfileString(SlideSection(i).c_str(), nullptr, nullptr, file))
             return false;
     return true;
@@ -144,16 +198,26 @@ void LoadSlideList(HWND hwnd)
     const char* ini = program().szIniFile.c_str();
     nLastSlide = -1;
     nCurSlide = -1;
-    const std::optional<std::string> count = ReadSettingsString(kListSection, kNumFilesKey, ini);
-    if (!count)
+    bool listFound = false;
+    {
+        // One reading of the file for the whole list. The pictures are looked at after it, as
+        // loading one may show a message box, whose loop may run code that writes the file.
+        plt::kernel::ProfileBatch batch(ini);
+        if (const std::optional<std::string> count = ReadSettingsString(kListSection, kNumFilesKey, ini)) {
+            listFound = true;
+            nLastSlide = LastSlideIndex(*count, ini);
+        }
+        for (int i = 0; i <= nLastSlide; ++i)
+            ReadSlide(i, ini);
+    }
+    nLastSectionOfList = nLastSlide;
+    if (!listFound)
         images::ShowMessage("Initialization file not found! '%ls'", ini);
-    else
-        nLastSlide = ReadSettingsInt(kListSection, kNumFilesKey, -1, ini);
-    nLastSlide = std::min(nLastSlide, MAX_SLIDES - 1);
-    if (nLastSlide < -1)
-        nLastSlide = -1;
-    for (int i = 0; i <= nLastSlide; ++i)
-        LoadSlide(hwnd, i, ini);
+    for (int i = 0; i <= nLastSlide; ++i) {
+        szFileBuf = SlideList[std::size_t(i)].szName;
+        nCurSlide = i;
+        CheckSlideFile(hwnd);
+    }
     nCurSlide = nLastSlide < 0 ? -1 : 0;
 }
 
@@ -161,7 +225,9 @@ BOOL SaveSlideList()
 {
     const std::string& ini = program().szIniFile;
     const bool ok = EditSettingsFile(ini, WriteList);
-    if (!ok)
+    if (ok)
+        nLastSectionOfList = nLastSlide;
+    else
         images::ShowMessage("Cannot save the slide list in '%ls'!", ini.c_str());
     return ok;
 }

@@ -50,13 +50,15 @@ extern std::array<HGLOBAL, MAX_SLIDES> hSlideDib;
 // A slide's name before its file type is decided (and the options dialog's file name).
 extern std::string szFileBuf;
 
-// Reads the list from the settings file (program().szIniFile); a missing file or list
-// shows "Initialization file not found! '%ls'" and leaves the list empty.
+// Reads the list from the settings file (program().szIniFile), reading the file once; a
+// missing file or list shows "Initialization file not found! '%ls'" and leaves the list
+// empty. A NUMFILES that is a number outside -1 to 49 gives the list of the SLIDEn sections
+// the file holds.
 void LoadSlideList(HWND hwnd);
-// Writes the list back; sections of slides beyond the list are deleted. Every key goes to
-// a copy of the file that replaces it only when all of them were written, so a failure
-// (a read-only file, a full disk) reports itself and leaves the old file as it was.
-// FALSE on failure.
+// Writes the list back; the sections it was read from (or last saved to) beyond the list are
+// deleted, and no other section. The file is written once, atomically, only when every key
+// could be written, so a failure (a read-only file, a full disk) reports itself and leaves
+// the old file as it was. FALSE on failure.
 BOOL SaveSlideList();
 // Decides the file type of slide nCurSlide from the name in szFileBuf and, for a bitmap
 // kept in memory, loads its picture into hSlideDib; returns 1. A picture that does not fit

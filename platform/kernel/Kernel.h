@@ -135,6 +135,8 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 // line. A null key deletes the section, a null value the key. The file is replaced
 // atomically; FALSE when it cannot be written (the old file then stays as it was) or when a
 // name or value cannot be written as one line (a line break, '=' in a key, ']' in a section).
+// Inside a ProfileBatch open on the file (platform/kernel/ProfileBatch.h) the calls are
+// served from memory and the file is written when the batch is committed.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
 

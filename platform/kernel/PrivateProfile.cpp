@@ -1,42 +1,30 @@
 // GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString over ProfileFile.
-// Every call reads the file afresh, so that what another program (or an editor) wrote is
-// seen, and every write replaces the file atomically.
-#include "platform/kernel/AtomicFile.h"
+// Outside a ProfileBatch every call reads the file afresh, so that what another program (or
+// an editor) wrote is seen, and every write replaces the file atomically; inside one, the
+// calls naming its file are served from the batch.
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/PathLookup.h"
-#include "platform/kernel/ProfileFile.h"
+#include "platform/kernel/ProfileBatch.h"
+#include "platform/kernel/ProfileDocument.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using plt::kernel::ProfileFile;
 
-// The file's text; "" when it does not exist, nullopt when it exists and cannot be read.
-std::optional<std::string> readText(const std::optional<fs::path>& path)
+// Calls `read` with the file as the profile calls see it now.
+template <class Read>
+auto readProfile(const char* fileName, Read read)
 {
-    if (!path)
-        return std::string();
-    std::ifstream in(*path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof())
-        return std::nullopt;
-    return text;
-}
-
-// The file for reading: one that cannot be read reads as empty.
-ProfileFile readProfile(const char* fileName)
-{
-    const std::optional<std::string> text = readText(plt::kernel::findExisting(fileName));
-    return ProfileFile::parse(text ? *text : std::string());
+    using plt::kernel::ProfileBatch;
+    using plt::kernel::ProfileDocument;
+    if (const ProfileDocument* batched = ProfileBatch::documentFor(fileName))
+        return read(batched->file());
+    return read(ProfileDocument::load(fileName).file());
 }
 
 // Copies one string: at most out.size() - 1 characters and a NUL.
@@ -112,7 +100,8 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
     const auto fallback = static_cast<UINT>(defaultValue);
     if (!section || !key || !fileName)
         return fallback;
-    const std::optional<std::string> value = readProfile(fileName).value(section, key);
+    const std::optional<std::string> value =
+        readProfile(fileName, [&](const ProfileFile& file) { return file.value(section, key); });
     if (!value || value->empty() || value->front() < '0' || value->front() > '9')
         return fallback;
     // Unsigned arithmetic: digits past the range wrap around rather than overflow.
@@ -131,42 +120,25 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     if (!out || size <= 0)
         return 0;
     const std::span<char> buffer(out, static_cast<std::size_t>(size));
-    const ProfileFile file = fileName ? readProfile(fileName) : ProfileFile();
-    if (!section)
-        return copyList(buffer, file.sectionNames());
-    if (!key)
-        return copyList(buffer, file.keyNames(section));
-    const std::optional<std::string> value = file.value(section, key);
-    return value ? copyString(buffer, *value) : copyString(buffer, withoutTrailingBlanks(defaultValue));
+    auto answer = [&](const ProfileFile& file) {
+        if (!section)
+            return copyList(buffer, file.sectionNames());
+        if (!key)
+            return copyList(buffer, file.keyNames(section));
+        const std::optional<std::string> value = file.value(section, key);
+        return value ? copyString(buffer, *value) : copyString(buffer, withoutTrailingBlanks(defaultValue));
+    };
+    return fileName ? readProfile(fileName, answer) : answer(ProfileFile());
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName)
 {
+    using plt::kernel::ProfileBatch;
+    using plt::kernel::ProfileDocument;
     if (!section || !fileName || !writable(section, key, value))
         return FALSE;
-    std::optional<fs::path> path = plt::kernel::findExisting(fileName);
-    const bool exists = path.has_value();
-    if (!exists && (!key || !value))
-        return TRUE; // nothing to delete from a file that does not exist
-    // A file that exists but cannot be read is not replaced by one holding only this key.
-    const std::optional<std::string> text = readText(path);
-    if (!text)
-        return FALSE;
-    if (!exists)
-        path = plt::kernel::resolveForCreate(fileName);
-    if (!path)
-        return FALSE;
-
-    ProfileFile file = ProfileFile::parse(*text);
-    const std::string before = file.text();
-    if (!key)
-        file.removeSection(section);
-    else if (!value)
-        file.removeKey(section, key);
-    else
-        file.setValue(section, key, value);
-    const std::string after = file.text();
-    if (exists && after == before)
-        return TRUE; // unchanged: no rewrite, so saving settings as they were costs nothing
-    return plt::kernel::writeFileAtomically(*path, after) ? TRUE : FALSE;
+    if (ProfileDocument* batched = ProfileBatch::documentFor(fileName))
+        return batched->edit(section, key, value) ? TRUE : FALSE;
+    ProfileDocument document = ProfileDocument::load(fileName);
+    return document.edit(section, key, value) && document.save() ? TRUE : FALSE;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plt::kernel {
@@ -34,12 +35,13 @@ public:
     // Key names of the section in file order, each once; empty when there is no section.
     std::vector<std::string> keyNames(std::string_view section) const;
 
+    // The edits return true when they changed the text.
     // Sets the first entry of the key, or adds the key after the section's last entry, or
     // adds the section at the end of the file.
-    void setValue(std::string_view section, std::string_view key, std::string_view value);
-    void removeKey(std::string_view section, std::string_view key);
+    bool setValue(std::string_view section, std::string_view key, std::string_view value);
+    bool removeKey(std::string_view section, std::string_view key);
     // Removes every header of that name and the lines up to the next header.
-    void removeSection(std::string_view section);
+    bool removeSection(std::string_view section);
 
 private:
     enum class LineKind { Blank, Comment, Section, Entry, Other };
@@ -48,12 +50,26 @@ private:
         LineKind kind = LineKind::Other;
         std::string name; // the trimmed section or key name
     };
+    // A header and the lines up to the next one. The first section holds the lines before
+    // the first header and has no header; a removed section is skipped, so that removing
+    // one costs no move of the others.
+    struct Section {
+        std::optional<Line> header;
+        std::vector<Line> body;
+        bool removed = false;
+    };
 
     static Line classify(std::string raw);
-    // Index ranges [begin, end) of the bodies of the sections of that name.
-    std::vector<std::pair<std::size_t, std::size_t>> bodies(std::string_view section) const;
+    // The name as the index holds it: without the blanks around it, ASCII letters in lower case.
+    static std::string indexName(std::string_view name);
+    // Indexes into sections_ of the live sections of that name, in file order; null when none.
+    const std::vector<std::size_t>* sectionsNamed(std::string_view section) const;
+    const Line* lastLine() const;
 
-    std::vector<Line> lines_;
+    std::vector<Section> sections_{Section{}};
+    // Every live section by its index name: a look-up costs the length of its section, not
+    // of the file, so reading every key of a list reads the file's lines about once.
+    std::unordered_map<std::string, std::vector<std::size_t>> index_;
     std::string newline_ = "\n";
     bool endsWithNewline_ = true;
 };

@@ -557,12 +557,13 @@ TEST_F(OptionsDialogTest, CustomValuesGoToTheSettingsFileAtOnceUnderTheEffectsNa
 
         // A settings file that cannot be written stays as it was, and the user hears of it.
         const std::string before = settingsText();
-        std::filesystem::create_directory(dir / "PELTRANO.INI.saving");
+        namespace fs = std::filesystem;
+        fs::permissions(dir / "PELTRANO.INI", fs::perms::owner_read); // read-only: never replaced
         chooseEffect(dlg, 84);
         click(dlg, IDC_SETCUSTOM);
         EXPECT_EQ(lastMessage().rfind("Cannot save the custom values of 'Rain drops ' in '", 0), 0u) << lastMessage();
         EXPECT_EQ(settingsText(), before);
-        std::filesystem::remove(dir / "PELTRANO.INI.saving");
+        fs::permissions(dir / "PELTRANO.INI", fs::perms::owner_read | fs::perms::owner_write);
 
         // Without an effect chosen the three buttons do nothing.
         SendDlgItemMessage(dlg, IDC_EFFECT, CB_SETCURSEL, WPARAM(-1), 0L);

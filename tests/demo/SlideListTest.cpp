@@ -4,7 +4,12 @@
 
 #include "demo/SlideList.h"
 #include "tests/images/ImagesTestSupport.h"
+#include "tests/support/DirectoryEvents.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <tuple>
@@ -33,6 +38,16 @@ protected:
         for (const auto& box : plt::backend::headlessBackend()->messageBoxes())
             texts.push_back(box.text);
         return texts;
+    }
+    // The names of the file's sections, in file order.
+    std::vector<std::string> sectionNames() const
+    {
+        std::ifstream in(dir / "PELTRANO.INI");
+        std::vector<std::string> names;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] == '[')
+                names.push_back(line.substr(1, line.find(']') - 1));
+        return names;
     }
     // The "KEY=value" lines of one section, in file order.
     std::vector<std::string> sectionLines(const std::string& section) const
@@ -107,7 +122,7 @@ TEST_F(SlideListTest, ListLengthFromNumFiles)
         {"", -1, 1},                                         // no file content: reported
         {"[Last Information]\nNUMFILES=-1\n", -1, 0},       // an empty list
         {"[Last Information]\nNUMFILES=-7\n", -1, 0},
-        {"[Last Information]\nNUMFILES=1000\n", 49, 0},     // at most 50 slides
+        {"[Last Information]\nNUMFILES=1000\n", -1, 0},     // out of range, and no SLIDEn section
         {"[Last Information]\nNUMFILES=2\n[Last Information]\nNUMFILES=3\n", 2, 0},
         {"[Other]\nNUMFILES=4\n", -1, 1},
     };
@@ -121,6 +136,75 @@ TEST_F(SlideListTest, ListLengthFromNumFiles)
             EXPECT_EQ(messages()[0], "Initialization file not found! '" + (dir / "PELTRANO.INI") + "'");
         }
     }
+}
+
+// NUMFILES from -1 to 49 is the index of the last slide. A number outside that range, how
+// ever many digits it has, gives the SLIDEn sections the file holds, up to the last of them;
+// a value without a number gives the empty list. Whatever the list, a save removes only
+// sections the list was read from: once the user deleted every slide, the sections beyond
+// the list read are still in the file.
+TEST_F(SlideListTest, OutOfRangeNumFilesReadsTheSectionsThereAndNoUnreadSectionIsDeleted)
+{
+    const std::string sections = "[SLIDE0]\nNAME=A.BMP\n[SLIDE1]\nNAME=B.BMP\n[SLIDE3]\nNAME=D.BMP\n"
+                                 "[slide4]\nNAME=E.BMP\n[SLIDE05]\nNAME=F.BMP\n[SLIDE50]\nNAME=G.BMP\n";
+    const std::vector<std::string> all = {"SLIDE0", "SLIDE1", "SLIDE3", "slide4", "SLIDE05", "SLIDE50"};
+    const std::vector<std::string> beyond1 = {"SLIDE3", "slide4", "SLIDE05", "SLIDE50"};
+    const std::vector<std::string> notSlides = {"SLIDE05", "SLIDE50"}; // no slide of a list of 50 lives there
+    struct Case {
+        const char* numFiles;
+        int last;
+        std::vector<std::string> keptAfterDeletingAll;
+    };
+    const Case cases[] = {
+        {"NUMFILES=1", 1, beyond1},
+        {"NUMFILES=2", 2, beyond1},   // SLIDE2 is missing: a slide of default values
+        {"NUMFILES=7", 7, notSlides}, // more than the sections there, but a list the file may give
+        {"NUMFILES=49", 49, notSlides},
+        {"NUMFILES=  +1x", 1, beyond1},
+        {"NUMFILES=-1", -1, all},
+        {"NUMFILES=-2", 4, notSlides},
+        {"NUMFILES=50", 4, notSlides},
+        {"NUMFILES=1000", 4, notSlides},
+        {"NUMFILES=65537", 4, notSlides},              // 1 in 16 bits
+        {"NUMFILES=4294967297", 4, notSlides},         // 1 in 32 bits
+        {"NUMFILES=99999999999", 4, notSlides},        // negative in 16 bits
+        {"NUMFILES=-99999999999999999999999", 4, notSlides},
+        {"NUMFILES=many", -1, all},                    // no number: the profile reader's default
+        {"NUMFILES=", -1, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numFiles);
+        openWith(std::string("[Last Information]\n") + c.numFiles + "\n" + sections);
+        ASSERT_EQ(nLastSlide, c.last);
+        EXPECT_TRUE(messages().empty());
+        if (c.last >= 4) {
+            EXPECT_EQ(SlideList[0].szName, file() + "A.BMP");
+            EXPECT_EQ(SlideList[2].szName, file()) << "a missing section reads as the defaults";
+            EXPECT_EQ(SlideList[4].szName, file() + "E.BMP");
+        }
+        nLastSlide = -1;
+        nCurSlide = -1;
+        ASSERT_TRUE(SaveSlideList());
+        std::vector<std::string> expected = {"Last Information"};
+        expected.insert(expected.end(), c.keptAfterDeletingAll.begin(), c.keptAfterDeletingAll.end());
+        EXPECT_EQ(sectionNames(), expected);
+    }
+
+    // Without NUMFILES the list is empty, as the user is told, and no section goes.
+    openWith(sections);
+    EXPECT_EQ(nLastSlide, -1);
+    EXPECT_EQ(messages().size(), 1u);
+    ASSERT_TRUE(SaveSlideList());
+    std::vector<std::string> expected = all;
+    expected.push_back("Last Information");
+    EXPECT_EQ(sectionNames(), expected);
+
+    // A list read out of range and saved as it is keeps every slide it was read with.
+    openWith("[Last Information]\nNUMFILES=99999999999\n" + sections);
+    ASSERT_TRUE(SaveSlideList());
+    openWith(dir.read("PELTRANO.INI"));
+    ASSERT_EQ(nLastSlide, 4);
+    EXPECT_EQ(SlideList[3].szName, file() + "D.BMP");
 }
 
 TEST_F(SlideListTest, SavedKeysInOrderAndRemovedSlidesDeleted)
@@ -205,6 +289,67 @@ TEST_F(SlideListTest, EmptyListSavedAndLoadedStaysEmpty)
     openWith(std::string(std::istreambuf_iterator<char>(std::ifstream(dir / "PELTRANO.INI").rdbuf()), {}));
     EXPECT_EQ(nLastSlide, -1);
     EXPECT_TRUE(messages().empty());
+}
+
+// A list of fifty slides, read and saved: the settings file is opened once for the reading,
+// and once for the save, which writes one temporary file and renames it over the old one.
+TEST_F(SlideListTest, AFullListReadsTheFileOnceAndWritesItOnce)
+{
+    std::string ini = "[Last Information]\nNUMFILES=49\n";
+    for (int i = 0; i < MAX_SLIDES; ++i)
+        ini += "[SLIDE" + std::to_string(i) + "]\nNAME=P" + std::to_string(i) + ".BMP\n";
+    TearDown();
+    dir.write("PELTRANO.INI", ini);
+    {
+        testsupport::DirectoryEvents events(dir.path());
+        open(800, 600);
+        ASSERT_EQ(nLastSlide, 49);
+        EXPECT_EQ(events.of("PELTRANO.INI").opened, 1);
+        EXPECT_EQ(events.total().created, 0);
+    }
+    for (int i = 0; i < MAX_SLIDES; ++i)
+        SlideList[std::size_t(i)].nEffect = std::int16_t(i + 2);
+    testsupport::DirectoryEvents events(dir.path());
+    ASSERT_TRUE(SaveSlideList());
+    EXPECT_FALSE(events.overflowed());
+    EXPECT_EQ(events.of("PELTRANO.INI").opened, 1);
+    EXPECT_EQ(events.of("PELTRANO.INI").renamedOnto, 1);
+    EXPECT_EQ(events.total().created, 1);
+    EXPECT_EQ(events.total().renamedOnto, 1);
+    EXPECT_EQ(sectionLines("SLIDE49")[1], "EFFECT=51");
+}
+
+// What saves killed in the middle left next to the settings file goes at the next save, even
+// one that has nothing to write: the temporary file of a replacement whose process has ended,
+// and the staging copy of earlier versions with its own temporary file. Nothing else goes.
+TEST_F(SlideListTest, ASaveRemovesWhatKilledSavesLeftAndNothingElse)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child);
+    const std::vector<std::string> leftovers = {"PELTRANO.INI.saving", "PELTRANO.INI.saving.tmp" + ended + "-3",
+        "PELTRANO.INI.tmp" + ended + "-12"};
+    std::vector<std::string> kept = {"PELTRANO.INI", "PELTRANO.INI.tmp" + std::to_string(::getppid()) + "-1",
+        "PELTRANO.INI.saving.bak", "PELTRANO.INI.savings", "OTHER.INI.saving", "sub"};
+    for (const std::string& name : leftovers)
+        dir.write(name, "half a file");
+    for (const std::string& name : kept)
+        if (name != "PELTRANO.INI" && name != "sub")
+            dir.write(name, "keep");
+    dir.write("sub/PELTRANO.INI.saving", "another folder");
+    const std::string before = dir.read("PELTRANO.INI");
+
+    ASSERT_TRUE(SaveSlideList());
+    EXPECT_EQ(dir.read("PELTRANO.INI"), before) << "an empty list saved over an empty list";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names, kept);
+    EXPECT_EQ(dir.read("sub/PELTRANO.INI.saving"), "another folder");
 }
 
 TEST_F(SlideListTest, FailedSaveKeepsTheOldFileAndSaysSo)

@@ -204,6 +204,18 @@ TEST_F(KernelPrivateProfile, UnreadableFileIsNotOverwritten)
     EXPECT_EQ(dir_.read("PELTRANO.INI"), "[A]\nk=1\nother=keep\n");
 }
 
+// Whoever runs the test: a directory where the file should be cannot be read. It reads as an
+// empty file, and nothing replaces it.
+TEST_F(KernelPrivateProfile, AFileThatCannotBeReadReadsAsEmptyAndIsKept)
+{
+    fs::create_directory(ini());
+    EXPECT_EQ(get("A", "k", "dflt"), "dflt");
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, ini().c_str()), 7u);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "2", ini().c_str()));
+    EXPECT_TRUE(fs::is_directory(ini()));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"PELTRANO.INI"});
+}
+
 TEST_F(KernelPrivateProfile, RefusesWhatCannotBeWrittenAsOneLine)
 {
     struct Refused {

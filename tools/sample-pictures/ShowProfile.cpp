@@ -1,6 +1,7 @@
 #include "tools/sample-pictures/ShowProfile.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/ProfileBatch.h"
 
 #include <cstddef>
 #include <string>
@@ -57,12 +58,13 @@ bool WriteShowProfile(const std::string& iniPath, std::span<const SlideSettings>
 {
     if (slides.empty())
         return false;
+    plt::kernel::ProfileBatch batch(iniPath); // one write of the file for the whole list
     if (!SectionWriter(kListSection, iniPath).put("NUMFILES", int(slides.size()) - 1))
         return false;
     for (std::size_t i = 0; i < slides.size(); ++i)
         if (!writeSlide(int(i), slides[i], iniPath))
             return false;
-    return true;
+    return batch.commit();
 }
 
 } // namespace samples

@@ -51,7 +51,8 @@ struct SlideSettings {
 };
 
 // Writes the list into the settings file `iniPath` with the profile calls, keeping every
-// other section of an existing file. False when a key cannot be written or the list is empty.
+// other section of an existing file, in one write of the file. False when a key cannot be
+// written or the list is empty; the file then stays as it was.
 bool WriteShowProfile(const std::string& iniPath, std::span<const SlideSettings> slides);
 
 } // namespace samples
