@@ -161,47 +161,51 @@ void bitBltPixelsScattered(benchmark::State& state)
     }
 }
 
-void stretchBltUp(benchmark::State& state)
-{
-    Frames f(DisplayKind::TrueColor);
-    SetStretchBltMode(f.dc[1], COLORONCOLOR);
-    for (auto _ : state) {
-        StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, kWidth / 2, kHeight / 2, SRCCOPY);
-        benchmark::ClobberMemory();
-    }
-}
-
-// Near 1:1, the scale of most steps of the stretches and mosaics: a frame from a source a
-// few pixels smaller (up) or larger (down) on each axis, or mirrored.
+// Scaled copies of a frame: from a source of half its size, and near 1:1, the scale of most
+// steps of the stretches and mosaics: from a source a few pixels smaller (up) or larger
+// (down) on each axis, or mirrored.
 constexpr int kNearWidth = kWidth - 20;
 constexpr int kNearHeight = kHeight - 12;
 
-enum class Near { Up, Down, Mirror };
+enum class Scale { Double, Up, Down, Mirror };
 
-void stretchBltNear(benchmark::State& state, Near kind)
+// The source's and the destination's sizes for a kind of scaling.
+struct Sizes {
+    int sw, sh, dw, dh;
+};
+
+Sizes sizesOf(Scale kind)
+{
+    switch (kind) {
+    case Scale::Double: return {kWidth / 2, kHeight / 2, kWidth, kHeight};
+    case Scale::Up: return {kNearWidth, kNearHeight, kWidth, kHeight};
+    case Scale::Down: return {kWidth, kHeight, kNearWidth, kNearHeight};
+    case Scale::Mirror: break;
+    }
+    return {kWidth, kHeight, kWidth, kHeight};
+}
+
+void stretchBltScaled(benchmark::State& state, Scale kind)
 {
     Frames f(DisplayKind::TrueColor);
     SetStretchBltMode(f.dc[1], COLORONCOLOR);
+    const Sizes z = sizesOf(kind);
+    const bool mirror = kind == Scale::Mirror;
     for (auto _ : state) {
-        switch (kind) {
-        case Near::Up: StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], 0, 0, kNearWidth, kNearHeight, SRCCOPY); break;
-        case Near::Down: StretchBlt(f.dc[1], 0, 0, kNearWidth, kNearHeight, f.dc[0], 0, 0, kWidth, kHeight, SRCCOPY); break;
-        case Near::Mirror: StretchBlt(f.dc[1], 0, 0, kWidth, kHeight, f.dc[0], kWidth - 1, 0, -kWidth, kHeight, SRCCOPY); break;
-        }
+        StretchBlt(f.dc[1], 0, 0, z.dw, z.dh, f.dc[0], mirror ? kWidth - 1 : 0, 0, mirror ? -z.sw : z.sw, z.sh, SRCCOPY);
         benchmark::ClobberMemory();
     }
 }
 
-void pixmanNearest(benchmark::State& state, Near kind)
+void pixmanNearest(benchmark::State& state, Scale kind)
 {
-    const int sw = kind == Near::Up ? kNearWidth : kWidth, sh = kind == Near::Up ? kNearHeight : kHeight;
-    const int dw = kind == Near::Down ? kNearWidth : kWidth, dh = kind == Near::Down ? kNearHeight : kHeight;
+    const auto [sw, sh, dw, dh] = sizesOf(kind);
     std::vector<std::uint32_t> src(std::size_t(sw) * std::size_t(sh), 0x123456);
     std::vector<std::uint32_t> dst(std::size_t(kWidth) * kHeight);
     pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, sw, sh, src.data(), sw * 4);
     pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
     pixman_transform_t t;
-    if (kind == Near::Mirror) {
+    if (kind == Scale::Mirror) {
         pixman_transform_init_scale(&t, pixman_int_to_fixed(-1), pixman_int_to_fixed(1));
         pixman_transform_translate(&t, nullptr, pixman_int_to_fixed(kWidth), 0);
     } else {
@@ -211,24 +215,6 @@ void pixmanNearest(benchmark::State& state, Near kind)
     pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
     for (auto _ : state) {
         pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, dw, dh);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
-}
-
-void pixmanNearestUp(benchmark::State& state)
-{
-    std::vector<std::uint32_t> src(std::size_t(kWidth / 2) * (kHeight / 2), 0x123456);
-    std::vector<std::uint32_t> dst(std::size_t(kWidth) * kHeight);
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth / 2, kHeight / 2, src.data(), kWidth / 2 * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
-    pixman_transform_t t;
-    pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
-    pixman_image_set_transform(s, &t);
-    pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
         benchmark::ClobberMemory();
     }
     pixman_image_unref(s);
@@ -262,13 +248,12 @@ void registerAll()
     RegisterBenchmark("BitBlt_1x1_scattered/ref:scatteredCopies", bitBltScattered1x1)->Unit(benchmark::kMillisecond);
     RegisterBenchmark("BitBltPixels_scattered/ref:scatteredCopies", bitBltPixelsScattered)
         ->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("pixmanNearest2x", pixmanNearestUp)->Unit(benchmark::kMicrosecond);
-    RegisterBenchmark("StretchBlt2x_COLORONCOLOR/ref:pixmanNearest2x", stretchBltUp)->Unit(benchmark::kMicrosecond);
-    const std::pair<const char*, Near> nears[] = {{"NearUp", Near::Up}, {"NearDown", Near::Down}, {"Mirror", Near::Mirror}};
-    for (const auto& [name, kind] : nears) {
+    const std::pair<const char*, Scale> scales[] = {
+        {"Nearest2x", Scale::Double}, {"NearUp", Scale::Up}, {"NearDown", Scale::Down}, {"Mirror", Scale::Mirror}};
+    for (const auto& [name, kind] : scales) {
         RegisterBenchmark((std::string("pixman") + name).c_str(), pixmanNearest, kind)->Unit(benchmark::kMicrosecond);
-        RegisterBenchmark((std::string("StretchBlt") + name + "_COLORONCOLOR/ref:pixman" + name).c_str(), stretchBltNear,
-            kind)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark((std::string("StretchBlt") + name + "_COLORONCOLOR/ref:pixman" + name).c_str(),
+            stretchBltScaled, kind)->Unit(benchmark::kMicrosecond);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -149,22 +150,30 @@ INSTANTIATE_TEST_SUITE_P(Effects, FinalScreen, ::testing::ValuesIn(registeredEff
 // ---------------------------------------------------------------------------------------
 // The palette display: the frames are read in the colours the hardware palette shows.
 
+// An 8-bit bitmap of w x h pixels (w a multiple of 4) whose pixel (x, y) is colors[index(x, y)].
+template <class Index>
+imagestest::Bmp indexedBmp(int w, int h, std::span<const std::uint32_t> colors, Index index)
+{
+    imagestest::Bmp file;
+    file.width = w;
+    file.height = h;
+    file.bitCount = 8;
+    file.clrUsed = std::uint32_t(colors.size());
+    for (std::uint32_t c : colors)
+        file.table.insert(file.table.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0});
+    for (int y = h - 1; y >= 0; --y) // bottom-up rows
+        for (int x = 0; x < w; ++x)
+            file.bits.push_back(std::uint8_t(index(x, y)));
+    return file;
+}
+
 // An 8-bit picture of eight colours that every palette display has among its static ones.
 std::string eightColorPicture(const TempDir& dir, Image& image)
 {
-    const std::uint32_t colors[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
-    imagestest::Bmp file;
-    file.width = 48;
-    file.height = 32;
-    file.bitCount = 8;
-    file.clrUsed = 8;
-    for (std::uint32_t c : colors)
-        file.table.insert(file.table.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0});
-    image = Image::filled(48, 32, [&](int x, int y) { return colors[(x / 6 + y / 8) % 8]; });
-    for (int y = 31; y >= 0; --y) // bottom-up rows of 48 bytes
-        for (int x = 0; x < 48; ++x)
-            file.bits.push_back(std::uint8_t((x / 6 + y / 8) % 8));
-    return dir.write("to.bmp", file.bytes());
+    static constexpr std::uint32_t colors[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
+    auto index = [](int x, int y) { return (x / 6 + y / 8) % 8; };
+    image = Image::filled(48, 32, [&](int x, int y) { return colors[index(x, y)]; });
+    return dir.write("to.bmp", indexedBmp(48, 32, colors, index).bytes());
 }
 
 TEST_F(RenderTest, PaletteDisplayShowsTheStaticColoursExactly)
@@ -192,17 +201,7 @@ TEST_F(RenderTest, PaletteDisplayShowsTheStaticColoursExactly)
 TEST_F(RenderTest, PaletteDisplayPaintsCutMosaicBlocksInThePicturesColours)
 {
     const std::uint32_t colors[] = {0x2050A0, 0xA06030, 0x30A070, 0x703090, 0xC0C040, 0x406080};
-    imagestest::Bmp file;
-    file.width = 40;
-    file.height = 30;
-    file.bitCount = 8;
-    file.clrUsed = 6;
-    for (std::uint32_t c : colors)
-        file.table.insert(file.table.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0});
-    for (int y = 29; y >= 0; --y) // bottom-up rows of 40 bytes
-        for (int x = 0; x < 40; ++x)
-            file.bits.push_back(std::uint8_t((x / 5 + y / 3) % 6));
-    const std::string toFile = dir.write("to.bmp", file.bytes());
+    const std::string toFile = dir.write("to.bmp", indexedBmp(40, 30, colors, [](int x, int y) { return (x / 5 + y / 3) % 6; }).bytes());
     for (const char* effect : {"50", "52", "54"}) {
         SCOPED_TRACE(std::string("effect ") + effect);
         const std::string folder = dir / (std::string("frames-") + effect);
