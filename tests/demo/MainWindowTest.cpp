@@ -12,15 +12,26 @@ namespace {
 TEST_F(MainWindowTest, WindowSizeFollowsTheScreenUpToSixFortyByFiveTwenty)
 {
     struct Case {
-        int screenW, screenH, w, h;
+        int screenW, screenH, w, h, clientW, clientH;
     };
-    for (Case c : {Case{800, 600, 640, 520}, Case{640, 480, 640, 480}, Case{1920, 1080, 640, 520}}) {
+    // The client area is what the frame metrics leave: a 4-pixel sizing frame all round, a
+    // 20-pixel caption and an 18-pixel menu bar.
+    for (Case c : {Case{800, 600, 640, 520, 632, 474}, Case{640, 480, 640, 480, 632, 434},
+             Case{1920, 1080, 640, 520, 632, 474}}) {
         TearDown();
         open(c.screenW, c.screenH);
         RECT r{};
         GetWindowRect(main, &r);
         EXPECT_EQ(r.right - r.left, c.w) << c.screenW << "x" << c.screenH;
         EXPECT_EQ(r.bottom - r.top, c.h);
+        GetClientRect(main, &r);
+        EXPECT_EQ(r.right, c.clientW);
+        EXPECT_EQ(r.bottom, c.clientH);
+        EXPECT_EQ(c.clientH, c.h - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYMENU)
+                - 2 * GetSystemMetrics(SM_CYFRAME));
+        const SIZE client = demo::MainWindowClientSize(c.screenW, c.screenH);
+        EXPECT_EQ(client.cx, c.clientW);
+        EXPECT_EQ(client.cy, c.clientH);
         char title[64] = {};
         GetWindowText(main, title, sizeof title);
         EXPECT_STREQ(title, "Peltrano Demo");
