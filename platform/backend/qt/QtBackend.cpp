@@ -668,7 +668,8 @@ public:
     std::optional<std::string> openFileName(const plt::user::OpenFileRequest& request) override
     {
         const CallBox<QFileDialog> dialog(topWidgetOf(request.owner));
-        dialog->setWindowTitle(qtText(request.title));
+        if (!request.title.empty()) // else Qt's own title ("Open")
+            dialog->setWindowTitle(qtText(request.title));
         if (!request.initialDirectory.empty())
             dialog->setDirectory(qtText(request.initialDirectory));
         dialog->setFileMode(QFileDialog::ExistingFile);
