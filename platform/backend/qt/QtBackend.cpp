@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
@@ -455,6 +456,16 @@ public:
             n->top->setGeometry(QRect(QPoint(w->rect.left, w->rect.top) + n->top->frameOffset, n->top->size()));
             n->top->movingFromCore = false;
         }
+    }
+
+    RECT screenOf(HWND hwnd) override
+    {
+        Native* n = native(hwnd);
+        const QScreen* screen = n ? n->widget->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return Backend::screenOf(hwnd);
+        const QRect r = screen->geometry();
+        return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     }
 
     void enableWindow(HWND hwnd, bool enabled) override
