@@ -1,6 +1,9 @@
 // The demo's main window driven through its messages on the headless backend.
 #include "DemoTestSupport.h"
 
+#include "path/PathEditor.h"
+#include "platform/user/NativeEvents.h"
+
 #include <string>
 
 using namespace demotest;
@@ -134,6 +137,30 @@ TEST_F(MainWindowTest, TheContinueBoxSitsCentredNearTheBottomOfTheMainWindow)
     EXPECT_NEAR((box.left + box.right) / 2, (frame.left + frame.right) / 2, 1);
     EXPECT_EQ(box.bottom, frame.bottom - 20);
     EXPECT_GT(box.right - box.left, 0);
+}
+
+// The user closes the main window from its frame while the path editor is open: the editor
+// ends first, discarding its edits, and the close then ends the program through its own loop
+// (the editor's loop does not take the program's quit), the slide list saved.
+TEST_F(MainWindowTest, ClosingTheMainWindowUnderThePathEditorEndsTheEditorThenTheProgram)
+{
+    static HWND closed;
+    closed = main;
+    headless().setOnShow([](HWND hwnd) {
+        char name[32] = {};
+        GetClassName(hwnd, name, sizeof name);
+        if (std::string(name) == "PLTMOVEMENT")
+            plt::user::nativeClose(closed);
+    });
+    std::filesystem::remove(dir / "PELTRANO.INI");
+    path::PATHINFO edited{};
+    edited.xEnd = 150;
+    EXPECT_EQ(path::EditPath(main, &edited, 0), 0) << "discarded";
+    EXPECT_EQ(edited.xEnd, 150);
+    EXPECT_TRUE(IsWindow(main)) << "not closed inside the editor's loop";
+    EXPECT_FALSE(pump(std::chrono::milliseconds(100))) << "the program's loop gets the quit";
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_TRUE(std::filesystem::exists(dir / "PELTRANO.INI")) << "the list was saved";
 }
 
 } // namespace
