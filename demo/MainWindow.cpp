@@ -5,6 +5,7 @@
 #include "demo/OptionsLoop.h"
 #include "demo/SlideList.h"
 #include "demo/ShowKeys.h"
+#include "demo/SlideRefit.h"
 #include "demo/SlideShow.h"
 #include "engine/Pacing.h"
 #include "platform/gdi/Gdi.h"
@@ -226,9 +227,12 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                 StepSlide(1);
             p.runState = RUN_SLIDESHOW;
             PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
-        } else {
-            HandleShowTimer(hwnd, wParam);
+        } else if (!HandleShowTimer(hwnd, wParam)) {
+            HandleRefitTimer(hwnd, wParam);
         }
+        return 0;
+    case WM_SIZE:
+        RefitSlideSoon(hwnd);
         return 0;
     case WM_SHOWSLIDE:
         // The interval is an unsigned 16-bit number of ms (the options dialog takes 0..65535).

@@ -23,15 +23,10 @@ void JumpSlide(HWND hwnd, int step)
 
 constexpr UINT kFullScreenRetryMs = 50;
 
+// The new size refits the picture on the screen (SlideRefit.h); the show goes on.
 void ToggleFullScreen(HWND hwnd)
 {
-    // The picture on the screen was fitted to the old size: the show goes on with the slide
-    // shown again at the new size.
     SetWindowFullScreen(hwnd, !IsWindowFullScreen(hwnd));
-    if (program().runState == RUN_SLIDESHOW && ShowLength() > 0) {
-        KillTimer(hwnd, SLIDE_TIMER);
-        PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
-    }
 }
 
 } // namespace

@@ -162,15 +162,13 @@ void SetSlideTitle(HWND hwnd)
     SetWindowText(hwnd, title.c_str());
 }
 
-void ShowSlide(HWND hwnd, HDC hdc, int xOrigin, int yOrigin)
+namespace {
+
+// Shows `s`, a record of the current slide, through `hdc`.
+void ShowSlideAs(HWND hwnd, HDC hdc, SLIDEINFO& s)
 {
-    SetWindowOrg(hdc, xOrigin, yOrigin);
-    SetBkMode(hdc, OPAQUE);
     RECT client{};
     GetClientRect(hwnd, &client);
-    if (nLastSlide < 0 || nCurSlide < 0)
-        return;
-    SLIDEINFO& s = SlideList[std::size_t(nCurSlide)];
     const HGLOBAL hMotion = s.bUsePath ? BuildSlideMotion(s, client.right, client.bottom) : 0;
 
     int result = 0;
@@ -194,6 +192,34 @@ void ShowSlide(HWND hwnd, HDC hdc, int xOrigin, int yOrigin)
         break;
     }
     path::FreeMotion(hMotion);
+}
+
+} // namespace
+
+void ShowSlide(HWND hwnd, HDC hdc, int xOrigin, int yOrigin)
+{
+    SetWindowOrg(hdc, xOrigin, yOrigin);
+    SetBkMode(hdc, OPAQUE);
+    if (nLastSlide < 0 || nCurSlide < 0)
+        return;
+    ShowSlideAs(hwnd, hdc, SlideList[std::size_t(nCurSlide)]);
+}
+
+void RedrawCurrentSlide()
+{
+    if (nCurSlide < 0 || nCurSlide > nLastSlide)
+        return;
+    const HWND hwnd = program().hwndMain;
+    // Effect 0 is one blit: the picture as its transition ends, sized for the client area
+    // as it is now; a path still moves it to its end, unpaced.
+    SLIDEINFO shown = SlideList[std::size_t(nCurSlide)];
+    shown.nEffect = 0;
+    const HDC hdc = GetDC(hwnd);
+    if (!hdc)
+        return;
+    SetBkMode(hdc, OPAQUE);
+    ShowSlideAs(hwnd, hdc, shown);
+    ReleaseDC(hwnd, hdc);
 }
 
 int ShowMetafile(const char* path, HDC hdc, int x, int y, int cxClient, int cyClient, int nEffect, int nGrain,

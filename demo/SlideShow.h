@@ -19,6 +19,9 @@ int ShowCurrentSlide();
 void SetSlideTitle(HWND hwnd);
 // Shows the current slide through `hdc` whose window origin is set to (xOrigin, yOrigin).
 void ShowSlide(HWND hwnd, HDC hdc, int xOrigin, int yOrigin);
+// Draws the current slide in the main window again at once, without its transition, fitted
+// to the client area as it is now; the slide timer and the current index stay.
+void RedrawCurrentSlide();
 
 // Plays a metafile into a client-sized bitmap and brings it in at (x, y). 0, 3 when memory
 // or GDI objects fail, 4 for a picture the player could not play, or the loader's error; 0

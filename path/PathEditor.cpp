@@ -7,6 +7,7 @@
 #include "path/PathEditorView.h"
 #include "platform/gdi/DrawApi.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/user/ModalLoops.h"
 #include "platform/user/User.h"
 
 namespace path {
@@ -207,13 +208,17 @@ int EditPath(HWND hwndMain, PATHINFO* pathInfo, HINSTANCE hInstance)
 
         ShowWindow(hwnd, SW_SHOW);
         UpdateWindow(hwnd);
+        // A modal loop of the window manager's: closing the main window under the editor ends
+        // the editor first, as discarded, and reaches the main window after this loop, so the
+        // program's quit is never taken here.
+        const plt::user::ModalLoop modal(hwnd);
         MSG msg;
-        BOOL got;
-        while ((got = GetMessage(&msg, 0, 0, 0)) > 0) {
+        BOOL got = TRUE;
+        while (!modal.ending() && (got = GetMessage(&msg, 0, 0, 0)) > 0) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
-        code = got == 0 ? int(msg.wParam) : kDiscard;
+        code = !modal.ending() && got == 0 ? int(msg.wParam) : kDiscard;
     }
     editorOpen = false;
     if (mainWasEnabled)

@@ -17,6 +17,11 @@ std::unique_ptr<Backend>& current()
 
 } // namespace
 
+RECT Backend::screenOf(HWND)
+{
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 Backend& backend()
 {
     return *current();

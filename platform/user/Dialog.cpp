@@ -4,6 +4,7 @@
 
 #include "platform/user/Backend.h"
 #include "platform/user/Internal.h"
+#include "platform/user/ModalLoops.h"
 #include "platform/user/PointerTokens.h"
 #include "platform/user/Resources.h"
 
@@ -163,14 +164,23 @@ int runModalDialog(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGP
     if (DialogData* d = dialogOf(dialog); d && !d->ended)
         showWindowCore(dialog, SW_SHOW);
 
-    bool quit = false;
+    // Cut short by the quit message or by a close below the dialog, a dialog that its
+    // procedure did not end gives 0.
+    bool cutShort = false;
+    const ModalLoop loop(dialog);
     for (DialogData* d = dialogOf(dialog); d && !d->ended; d = dialogOf(dialog)) {
+        if (loop.ending()) {
+            // Ended as Escape ends it: its procedure decides what its cancel means.
+            sendMessageCore(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+            cutShort = true;
+            break;
+        }
         MSG msg;
         const PumpResult r = pumpMessage(msg, MessageFilter{}, true, true);
         ++s.programEpoch;
         if (r == PumpResult::Quit) {
             messageQueue().postQuit(int(msg.wParam)); // the program's own loop ends on it
-            quit = true;
+            cutShort = true;
             break;
         }
         if (r != PumpResult::Message)
@@ -181,7 +191,7 @@ int runModalDialog(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGP
         }
     }
     const DialogData* d = dialogOf(dialog);
-    const int result = (d && d->ended) ? d->result : (quit ? 0 : -1);
+    const int result = (d && d->ended) ? d->result : (cutShort ? 0 : -1);
     if (reenable && s.window(top))
         EnableWindow(top, TRUE);
     destroyWindow(dialog);

@@ -28,7 +28,9 @@ BOOL SetWindowFullScreen(HWND hwnd, BOOL full)
         if ((w = plt::user::userState().window(hwnd)) == nullptr)
             return FALSE;
         w->fullScreen = restore;
-        MoveWindow(hwnd, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
+        // The real screen, which may be larger or smaller than the virtual one.
+        const RECT screen = plt::user::backend().screenOf(hwnd);
+        MoveWindow(hwnd, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top, TRUE);
     } else {
         const Window::Restore restore = *w->fullScreen;
         w->fullScreen.reset();

@@ -4,6 +4,7 @@
 #include "platform/user/Backend.h"
 #include "platform/user/DdeLink.h"
 #include "platform/user/Internal.h"
+#include "platform/user/ModalLoops.h"
 #include "platform/user/NativeEvents.h"
 #include "platform/user/PointerTokens.h"
 
@@ -132,7 +133,10 @@ void dispatchCore(const MSG& msg)
 
 bool runModalLoop(const std::function<bool()>& done)
 {
+    const ModalLoop loop(0);
     while (!done()) {
+        if (loop.ending())
+            return false;
         MSG msg;
         const PumpResult r = pumpMessage(msg, MessageFilter{}, true, true);
         if (r == PumpResult::Quit) {

@@ -2,6 +2,7 @@
 
 #include "platform/user/Backend.h"
 #include "platform/user/Internal.h"
+#include "platform/user/ModalLoops.h"
 #include "platform/user/controls/ListItems.h"
 
 namespace plt::user {
@@ -86,7 +87,7 @@ void nativeClose(HWND hwnd)
 {
     const Window* w = usable(hwnd);
     if (w && !w->isChild())
-        PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        requestClose(hwnd);
 }
 
 void nativeActivated(HWND hwnd)

@@ -20,7 +20,8 @@ void nativeMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys);
 // The user resized or moved a top-level window (client size, window position on the screen).
 void nativeClientResized(HWND hwnd, int width, int height);
 void nativeMoved(HWND hwnd, int x, int y);
-// The close box: WM_SYSCOMMAND SC_CLOSE.
+// The close box: WM_SYSCOMMAND SC_CLOSE, once no modal loop runs above the window
+// (ModalLoops.h).
 void nativeClose(HWND hwnd);
 // The window system activated `hwnd` (0: none of the program's windows is active).
 void nativeActivated(HWND hwnd);
@@ -38,8 +39,9 @@ void nativeListSelected(HWND list, int index);
 void nativeListDoubleClicked(HWND list, int index);
 void nativeComboSelected(HWND combo, int index);
 
-// Runs the message loop (dispatching every window's messages) until `done` or WM_QUIT,
-// which stays pending. True when `done`.
+// Runs the message loop (dispatching every window's messages) until `done`, WM_QUIT (which
+// stays pending) or a close request for a window under the loop (ModalLoops.h); the box is
+// then to end as cancelled. True when `done`.
 bool runModalLoop(const std::function<bool()>& done);
 
 } // namespace plt::user

@@ -25,9 +25,12 @@ RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu)
         frame = kDialogFrame;
     else if (style & WS_BORDER)
         frame = 1;
+    // The frame, caption and menu bar are as tall as their metrics say (SM_CYFRAME,
+    // SM_CYCAPTION, SM_CYMENU), so a program that works out its client area from the metrics
+    // gets the one the window has.
     RECT r{frame, frame, frame, frame};
     if ((style & WS_CAPTION) == WS_CAPTION && !(style & WS_CHILD))
-        r.top += kCaption - 1;
+        r.top += kCaption;
     if (hasMenu && !(style & WS_CHILD))
         r.top += kMenuBar;
     return r;

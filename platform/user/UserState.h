@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace plt::user {
 
@@ -45,6 +46,10 @@ struct UserState {
     Clock::time_point lastPresent{};
     std::uint64_t presentedPaletteSerial = 0;
     DWORD commDlgError = 0;
+    // ModalLoops.h: the dialogs of the modal loops running (0: a backend's box), innermost
+    // last, and the windows whose close waits for loops above them to end.
+    std::vector<HWND> modalLoops;
+    std::vector<HWND> pendingCloses;
 
     Window* window(HWND hwnd) const { return windows.get(hwnd); }
 };

@@ -144,23 +144,36 @@ TEST_F(FolderShowTest, PicturesAreFittedAndTheKeysMoveThroughThem)
     EXPECT_TRUE(headless().messageBoxes().empty());
 }
 
-TEST_F(FolderShowTest, FullScreenCoversTheScreenAndEscapeLeavesIt)
+// Full screen and back, and a resized window: the picture on the screen is fitted again to
+// the new client area at once, without a transition, and the show goes on.
+TEST_F(FolderShowTest, FullScreenCoversTheScreenEscapeLeavesItAndEveryNewSizeRefitsThePicture)
 {
-    const std::string red = dir.write("red.png", solidPng(64, 48, {255, 0, 0}));
-    openShow({red});
-    ASSERT_TRUE(showing("red.png"));
+    // Red with a green band on the right eighth: a refit moves the band's left edge, a
+    // picture only cut or extended by the new size would not.
+    const std::string picture = dir.write("banded.png", testsupport::EncodePng(64, 48, [](int x, int) {
+        return x >= 56 ? Rgba{0, 255, 0, 255} : Rgba{255, 0, 0, 255};
+    }));
+    openShow({picture});
+    ASSERT_TRUE(showing("banded.png"));
     RECT before{};
     GetWindowRect(main, &before);
+    // The client area is cx x cy; the picture, fitted with its proportions, width x height.
+    const auto refitted = [&](int cx, int cy, int width, int height) {
+        pump(std::chrono::milliseconds(50));
+        RECT client{};
+        GetClientRect(main, &client);
+        EXPECT_EQ(client.right, cx);
+        EXPECT_EQ(client.bottom, cy);
+        const int band = width * 7 / 8;
+        EXPECT_EQ(pixel(band - 3, height / 2), RGB(255, 0, 0)) << width << "x" << height;
+        EXPECT_EQ(pixel(band + 3, height / 2), RGB(0, 255, 0)) << width << "x" << height;
+        EXPECT_EQ(pixel(width - 1, height * 3 / 4), RGB(0, 255, 0)) << width << "x" << height;
+    };
 
     SendMessage(main, WM_KEYDOWN, VK_F11, 0);
     EXPECT_TRUE(IsWindowFullScreen(main));
-    RECT client{};
-    GetClientRect(main, &client);
-    EXPECT_EQ(client.right, 660);
-    EXPECT_EQ(client.bottom, 540);
     EXPECT_EQ(GetMenu(main), 0);
-    ASSERT_TRUE(showing("red.png"));
-    EXPECT_EQ(pixel(659, 270), RGB(255, 0, 0)) << "the picture is fitted again to the whole screen";
+    refitted(660, 540, 660, 495);
 
     SendMessage(main, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(IsWindowFullScreen(main));
@@ -170,8 +183,12 @@ TEST_F(FolderShowTest, FullScreenCoversTheScreenAndEscapeLeavesIt)
     EXPECT_EQ(after.right, before.right);
     EXPECT_EQ(after.bottom, before.bottom);
     EXPECT_NE(GetMenu(main), 0);
+    refitted(632, 474, 632, 474);
     ASSERT_EQ(headless().messageBoxes().size(), 1u);
     EXPECT_EQ(headless().messageBoxes()[0].text, "Slide Show Stopped...");
+
+    MoveWindow(main, after.left, after.top, 328, 300, TRUE);
+    refitted(320, 254, 320, 240);
 }
 
 // A slide key pressed during a transition is dropped; F11 waits for the transition's end.

@@ -1,6 +1,9 @@
 // The demo's main window driven through its messages on the headless backend.
 #include "DemoTestSupport.h"
 
+#include "path/PathEditor.h"
+#include "platform/user/NativeEvents.h"
+
 #include <string>
 
 using namespace demotest;
@@ -12,15 +15,26 @@ namespace {
 TEST_F(MainWindowTest, WindowSizeFollowsTheScreenUpToSixFortyByFiveTwenty)
 {
     struct Case {
-        int screenW, screenH, w, h;
+        int screenW, screenH, w, h, clientW, clientH;
     };
-    for (Case c : {Case{800, 600, 640, 520}, Case{640, 480, 640, 480}, Case{1920, 1080, 640, 520}}) {
+    // The client area is what the frame metrics leave: a 4-pixel sizing frame all round, a
+    // 20-pixel caption and an 18-pixel menu bar.
+    for (Case c : {Case{800, 600, 640, 520, 632, 474}, Case{640, 480, 640, 480, 632, 434},
+             Case{1920, 1080, 640, 520, 632, 474}}) {
         TearDown();
         open(c.screenW, c.screenH);
         RECT r{};
         GetWindowRect(main, &r);
         EXPECT_EQ(r.right - r.left, c.w) << c.screenW << "x" << c.screenH;
         EXPECT_EQ(r.bottom - r.top, c.h);
+        GetClientRect(main, &r);
+        EXPECT_EQ(r.right, c.clientW);
+        EXPECT_EQ(r.bottom, c.clientH);
+        EXPECT_EQ(c.clientH, c.h - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYMENU)
+                - 2 * GetSystemMetrics(SM_CYFRAME));
+        const SIZE client = demo::MainWindowClientSize(c.screenW, c.screenH);
+        EXPECT_EQ(client.cx, c.clientW);
+        EXPECT_EQ(client.cy, c.clientH);
         char title[64] = {};
         GetWindowText(main, title, sizeof title);
         EXPECT_STREQ(title, "Peltrano Demo");
@@ -123,6 +137,30 @@ TEST_F(MainWindowTest, TheContinueBoxSitsCentredNearTheBottomOfTheMainWindow)
     EXPECT_NEAR((box.left + box.right) / 2, (frame.left + frame.right) / 2, 1);
     EXPECT_EQ(box.bottom, frame.bottom - 20);
     EXPECT_GT(box.right - box.left, 0);
+}
+
+// The user closes the main window from its frame while the path editor is open: the editor
+// ends first, discarding its edits, and the close then ends the program through its own loop
+// (the editor's loop does not take the program's quit), the slide list saved.
+TEST_F(MainWindowTest, ClosingTheMainWindowUnderThePathEditorEndsTheEditorThenTheProgram)
+{
+    static HWND closed;
+    closed = main;
+    headless().setOnShow([](HWND hwnd) {
+        char name[32] = {};
+        GetClassName(hwnd, name, sizeof name);
+        if (std::string(name) == "PLTMOVEMENT")
+            plt::user::nativeClose(closed);
+    });
+    std::filesystem::remove(dir / "PELTRANO.INI");
+    path::PATHINFO edited{};
+    edited.xEnd = 150;
+    EXPECT_EQ(path::EditPath(main, &edited, 0), 0) << "discarded";
+    EXPECT_EQ(edited.xEnd, 150);
+    EXPECT_TRUE(IsWindow(main)) << "not closed inside the editor's loop";
+    EXPECT_FALSE(pump(std::chrono::milliseconds(100))) << "the program's loop gets the quit";
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_TRUE(std::filesystem::exists(dir / "PELTRANO.INI")) << "the list was saved";
 }
 
 } // namespace

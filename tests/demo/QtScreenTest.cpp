@@ -97,8 +97,12 @@ TEST(DemoQtScreen, FullScreenAndDoubleDensityDrawing)
     EXPECT_GT(changes, 10) << "the stripes are there";
 
     SendMessage(main, WM_KEYDOWN, VK_F11, 0);
-    pump(std::chrono::milliseconds(300));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_NE(screen.size(), QSize(1024, 768)) << "a real screen unlike the virtual one";
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, screen.width()) << "full screen is the real screen from the start";
+    EXPECT_EQ(client.bottom, screen.height());
+    pump(std::chrono::milliseconds(300));
     EXPECT_TRUE(view->window()->isFullScreen());
     GetClientRect(main, &client);
     EXPECT_EQ(client.right, screen.width());

@@ -10,6 +10,7 @@
 #include "tests/support/QtScreen.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,24 @@ TEST(DemoQtStartup, MainWindowOpensWithItsMenuAndClosingEndsTheLoop)
     ASSERT_EQ(bar->actions().size(), 4);
     EXPECT_EQ(bar->actions()[0]->text(), "&Setup");
     EXPECT_EQ(bar->actions()[3]->text(), "&Help");
+
+    // The client area is what the frame metrics leave of the 640 x 520 window (632 x 474),
+    // also once Qt has laid it out with its menu bar, whatever height that bar takes.
+    MSG pending;
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        while (PeekMessage(&pending, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&pending);
+    }
+    const SIZE expected{632, 474};
+    RECT client{};
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, expected.cx);
+    EXPECT_EQ(client.bottom, expected.cy);
+    const QWidget* view = plt::backend::qtClientViewOf(main);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->width(), expected.cx) << "the widget showing the client area";
+    EXPECT_EQ(view->height(), expected.cy);
 
     PostMessage(main, WM_CLOSE, 0, 0L);
     MSG msg;

@@ -160,6 +160,52 @@ TEST_F(UserDialogTest, TheModalLoopEndsOnQuitAndLeavesItPending)
     EXPECT_EQ(msg.wParam, 3);
 }
 
+// Closing a window under running dialogs: the dialogs above it end first, innermost first,
+// each through its cancel, and the close reaches the window only then (with nothing of it
+// done inside their loops), whether the window is the owner or one of the dialogs.
+TEST_F(UserDialogTest, ACloseUnderModalDialogsEndsThemInOrderAndThenReachesItsWindow)
+{
+    static std::vector<std::string> events;
+    static HWND outer;
+    static HWND innerDialog;
+    static UINT guard;
+    static HWND toClose;
+    for (const bool closeOwner : {true, false}) {
+        SCOPED_TRACE(closeOwner ? "the owner" : "the outer dialog");
+        if (!IsWindow(testOwner))
+            testOwner = makeWindow("owner");
+        events.clear();
+        outer = 0;
+        toClose = closeOwner ? testOwner : 0;
+        headless().setOnShow([](HWND hwnd) {
+            if (!GetDlgItem(hwnd, 101))
+                return; // not one of the dialogs
+            if (!outer) {
+                outer = hwnd;
+                const int inner = DialogBoxParam(0, MAKEINTRESOURCE(1), outer, DestinationDlgProc, "x");
+                events.push_back("inner ended " + std::to_string(inner));
+                return;
+            }
+            // Should the close not end this dialog, the test ends it a moment later.
+            innerDialog = hwnd;
+            guard = SetTimer(0, 0, 1000, [](HWND, UINT, UINT id, DWORD) {
+                KillTimer(0, id);
+                EndDialog(innerDialog, 99);
+            });
+            plt::user::nativeClose(toClose ? toClose : outer);
+            events.push_back(IsWindow(testOwner) ? "owner kept" : "owner destroyed");
+        });
+        const int result = DialogBoxParam(0, MAKEINTRESOURCE(1), testOwner, DestinationDlgProc, "x");
+        events.push_back("outer ended " + std::to_string(result));
+        events.push_back(IsWindow(testOwner) ? "owner kept" : "owner destroyed");
+        drain();
+        KillTimer(0, guard);
+        events.push_back(IsWindow(testOwner) ? "owner kept" : "owner destroyed");
+        EXPECT_EQ(events, (std::vector<std::string>{"owner kept", "inner ended 2", "outer ended 2", "owner kept",
+                              closeOwner ? "owner destroyed" : "owner kept"}));
+    }
+}
+
 BOOL CALLBACK EndAtOnceDlgProc(HWND dlg, UINT message, WPARAM, LPARAM)
 {
     if (message == WM_INITDIALOG) {

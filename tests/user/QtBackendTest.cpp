@@ -99,6 +99,34 @@ protected:
     HWND main = 0;
 };
 
+// The program destroys a box's owner from inside the box's loop (a timer here): Qt takes the
+// box with the owner's window, and the call answers as cancelled.
+TEST_F(UserQtTest, ABoxWhoseOwnerIsDestroyedUnderItEndsAsCancelled)
+{
+    static HWND owner;
+    const auto destroyOwnerSoon = [] {
+        owner = CreateWindow("Peltrano", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+        SetTimer(0, 0, 20, [](HWND, UINT, UINT id, DWORD) {
+            KillTimer(0, id);
+            DestroyWindow(owner);
+        });
+    };
+    destroyOwnerSoon();
+    EXPECT_EQ(MessageBox(owner, "Delete?", "Question", MB_YESNO), IDNO);
+    EXPECT_FALSE(IsWindow(owner));
+
+    destroyOwnerSoon();
+    char file[260] = {};
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof(OPENFILENAME);
+    ofn.hwndOwner = owner;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "cancelled, not failed";
+    EXPECT_FALSE(IsWindow(owner));
+}
+
 TEST_F(UserQtTest, ChoosingAMenuItemGivesWmCommandWithItsId)
 {
     QMenuBar* bar = plt::backend::qtMenuBarOf(main);

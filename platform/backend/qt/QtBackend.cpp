@@ -25,9 +25,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
@@ -289,6 +291,25 @@ QString anyCase(const std::string& pattern)
     return out;
 }
 
+// A box shown for one call over its owner's window. The program may destroy that window from
+// inside the box's loop, and Qt deletes the box with it: the call then finds the box gone and
+// takes it as cancelled, and at its end deletes only a box that is still there.
+template <class Box>
+class CallBox {
+public:
+    explicit CallBox(QWidget* parent) : box_(new Box(parent)) {}
+    ~CallBox() { delete box_.data(); }
+    CallBox(const CallBox&) = delete;
+    CallBox& operator=(const CallBox&) = delete;
+
+    Box* get() const { return box_.data(); }
+    Box* operator->() const { return box_.data(); }
+    bool gone() const { return box_.isNull(); }
+
+private:
+    QPointer<Box> box_;
+};
+
 class QtBackend : public plt::user::Backend {
 public:
     QtBackend() : dispatcher_(QCoreApplication::instance()->thread()->eventDispatcher()) {}
@@ -435,6 +456,16 @@ public:
             n->top->setGeometry(QRect(QPoint(w->rect.left, w->rect.top) + n->top->frameOffset, n->top->size()));
             n->top->movingFromCore = false;
         }
+    }
+
+    RECT screenOf(HWND hwnd) override
+    {
+        Native* n = native(hwnd);
+        const QScreen* screen = n ? n->widget->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return Backend::screenOf(hwnd);
+        const QRect r = screen->geometry();
+        return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     }
 
     void enableWindow(HWND hwnd, bool enabled) override
@@ -600,14 +631,14 @@ public:
 
     int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override
     {
-        QMessageBox box(topWidgetOf(owner));
-        box.setWindowTitle(qtText(caption));
-        box.setText(qtText(text));
+        const CallBox<QMessageBox> box(topWidgetOf(owner));
+        box->setWindowTitle(qtText(caption));
+        box->setText(qtText(text));
         switch (style & MB_ICONMASK) {
-        case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+        case MB_ICONHAND: box->setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+        case MB_ICONEXCLAMATION: box->setIcon(QMessageBox::Warning); break;
+        case MB_ICONASTERISK: box->setIcon(QMessageBox::Information); break;
         default: break;
         }
         struct Choice {
@@ -626,30 +657,34 @@ public:
         std::map<QAbstractButton*, int> ids;
         for (const Choice& choice : set) {
             const auto role = choice.id == IDCANCEL || choice.id == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-            ids[box.addButton(QString::fromUtf8(choice.text), role)] = choice.id;
+            ids[box->addButton(QString::fromUtf8(choice.text), role)] = choice.id;
         }
         const std::size_t def = std::min<std::size_t>((style & MB_DEFMASK) >> 8, set.size() - 1);
         for (auto& [button, id] : ids)
             if (id == set[def].id)
-                box.setDefaultButton(static_cast<QPushButton*>(button));
+                box->setDefaultButton(static_cast<QPushButton*>(button));
         bool done = false;
-        QObject::connect(&box, &QMessageBox::finished, &box, [&done] {
+        QObject::connect(box.get(), &QMessageBox::finished, box.get(), [&done] {
             done = true;
             PostMessage(0, WM_NULL, 0, 0); // the waiting loop looks again
         });
-        box.setWindowModality(Qt::ApplicationModal);
-        box.open();
-        if (!plt::user::runModalLoop([&done] { return done; }))
+        box->setWindowModality(Qt::ApplicationModal);
+        box->open();
+        if (!plt::user::runModalLoop([&] { return done || box.gone(); }) || box.gone())
             return set.back().id;
-        auto it = ids.find(box.clickedButton());
+        auto it = ids.find(box->clickedButton());
         return it != ids.end() ? it->second : (set.size() > 1 ? set.back().id : IDOK);
     }
 
     std::optional<std::string> openFileName(const plt::user::OpenFileRequest& request) override
     {
-        QFileDialog dialog(topWidgetOf(request.owner), qtText(request.title), qtText(request.initialDirectory));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        const CallBox<QFileDialog> dialog(topWidgetOf(request.owner));
+        if (!request.title.empty()) // else Qt's own title ("Open")
+            dialog->setWindowTitle(qtText(request.title));
+        if (!request.initialDirectory.empty())
+            dialog->setDirectory(qtText(request.initialDirectory));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
         QStringList filters;
         for (const auto& [description, patterns] : request.filters) {
             QStringList wildcards;
@@ -666,22 +701,23 @@ public:
             filters << qtText(description) + " (" + wildcards.join(' ') + ")";
         }
         if (!filters.isEmpty()) {
-            dialog.setNameFilters(filters);
+            dialog->setNameFilters(filters);
             const int index = std::clamp(request.filterIndex - 1, 0, int(filters.size()) - 1);
-            dialog.selectNameFilter(filters[index]);
+            dialog->selectNameFilter(filters[index]);
         }
         if (!request.initialFile.empty())
-            dialog.selectFile(qtText(request.initialFile));
+            dialog->selectFile(qtText(request.initialFile));
         bool done = false;
-        QObject::connect(&dialog, &QFileDialog::finished, &dialog, [&done] {
+        QObject::connect(dialog.get(), &QFileDialog::finished, dialog.get(), [&done] {
             done = true;
             PostMessage(0, WM_NULL, 0, 0);
         });
-        dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.open();
-        if (!plt::user::runModalLoop([&done] { return done; }) || dialog.result() != QDialog::Accepted)
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->open();
+        if (!plt::user::runModalLoop([&] { return done || dialog.gone(); }) || dialog.gone()
+            || dialog->result() != QDialog::Accepted)
             return std::nullopt;
-        const QStringList chosen = dialog.selectedFiles();
+        const QStringList chosen = dialog->selectedFiles();
         if (chosen.isEmpty())
             return std::nullopt;
         return chosen.first().toStdString();
