@@ -217,7 +217,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         engine::StopTransition();
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_INITMENU:
-        KillTimer(hwnd, SLIDE_TIMER); // the show pauses for good while a menu is open
+        // The show pauses for good once a menu is open, also when a slide is coming in now.
+        ++p.menusOpened;
+        KillTimer(hwnd, SLIDE_TIMER);
         return 0;
     case WM_TIMER:
         if (wParam == SLIDE_TIMER) {
@@ -230,12 +232,16 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             HandleShowTimer(hwnd, wParam);
         }
         return 0;
-    case WM_SHOWSLIDE:
+    case WM_SHOWSLIDE: {
+        // The menus are handled while the slide's transition runs: a menu opened meanwhile
+        // pauses the show.
+        const unsigned menusBefore = p.menusOpened;
         // The interval is an unsigned 16-bit number of ms (the options dialog takes 0..65535).
-        if (ShowCurrentSlide() && nCurSlide >= 0)
+        if (ShowCurrentSlide() && p.menusOpened == menusBefore && nCurSlide >= 0)
             SetTimer(hwnd, SLIDE_TIMER, UINT(std::uint16_t(SlideList[std::size_t(nCurSlide)].nTimeInterval)),
                 nullptr);
         return 0;
+    }
     case WM_OPTIONSLOOP:
         RunOptionsLoop(hwnd);
         return 0;

@@ -37,6 +37,7 @@ struct ProgramState {
     HMENU hMenu = 0;
     int runState = RUN_LOGO_AT_START;
     int introCounter = 1;
+    unsigned menusOpened = 0; // WM_INITMENUs so far: a slide that saw one come arms no timer
 };
 
 ProgramState& program();

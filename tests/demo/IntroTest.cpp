@@ -14,6 +14,7 @@
 #include "path/Motion.h"
 #include "platform/core/CreationFaults.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/NativeEvents.h"
 #include "tests/effects/EffectsTestSupport.h"
 #include "tests/gdi/GdiTestSupport.h"
 
@@ -250,6 +251,19 @@ protected:
         return texts;
     }
 
+    // Opens the program again on a slide list of one grey 40 x 30 picture brought in by
+    // effect 5, whose time on the screen is `interval` ms.
+    void openWithASlide(int interval)
+    {
+        writeTrueColorPicture(dir, "S.BMP", 40, 30, [](int, int) { return kSlideGrey; });
+        TearDown();
+        dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=S.BMP\nEFFECT=5\nGRAIN=2\n"
+                                  "DELAY=1\nTIMEINTERVAL=" + std::to_string(interval) + "\n");
+        SetUp();
+        SetActiveWindow(main);
+    }
+    static constexpr COLORREF kSlideGrey = RGB(90, 90, 90);
+
     // Escape pressed at the first frame of a transition.
     void escapeAt(int transition)
     {
@@ -366,6 +380,34 @@ TEST_F(IntroTest, RunLogoAfterTheShowPlaysTheIntroAgainAndEscapeStopsIt)
     ASSERT_TRUE(pumpUntil([] { return program().introCounter == INTRO_DONE; }));
     pump(std::chrono::milliseconds(150));
     EXPECT_EQ(rec.seen.size(), std::size_t(kFirstTransitionOfStep[1] + 2));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Logo Stopped..."});
+    EXPECT_EQ(program().runState, RUN_LOGO_FROM_MENU);
+}
+
+// "&Run Logo" chosen from a menu opened while a slide comes in: the slide stops, the logo
+// plays alone (the slide's end armed no slide timer behind it), and Escape in the logo says
+// what it stops.
+TEST_F(IntroTest, RunLogoChosenWhileASlideComesInPlaysTheLogoAlone)
+{
+    openWithASlide(1);
+    headless().setOnShow([this](HWND box) { // each box waits a while for the user, as boxes do
+        ++continueBoxes;
+        SetTimer(box, 1, 30, [](HWND hwnd, UINT, UINT, DWORD) { PostMessage(hwnd, WM_COMMAND, IDOK, 0L); });
+    });
+    const int slide = int(wholeIntro().size());
+    rec.actions[slide] = [this] {
+        plt::user::nativeMenuOpening(main);
+        plt::user::nativeMenuCommand(main, resources::IDM_RUNLOGO);
+    };
+    const int stopped = slide + 1 + kFirstTransitionOfStep[2]; // step 3 of the logo
+    escapeAt(stopped);
+    ASSERT_TRUE(pumpUntil([&] { return int(rec.seen.size()) > stopped && program().introCounter == INTRO_DONE; }));
+    pump(std::chrono::milliseconds(100));
+    ASSERT_EQ(int(rec.seen.size()), stopped + 1);
+    EXPECT_EQ(rec.seen[std::size_t(slide)].effect, 5);
+    for (int i = slide + 1; i <= stopped; ++i)
+        EXPECT_EQ(rec.seen[std::size_t(i)].effect, kPictureSteps[std::size_t(i - slide - 1)].effect) << i;
+    EXPECT_EQ(continueBoxes, 3 + 2);
     EXPECT_EQ(messages(), std::vector<std::string>{"Logo Stopped..."});
     EXPECT_EQ(program().runState, RUN_LOGO_FROM_MENU);
 }
