@@ -105,7 +105,10 @@ BOOL CALLBACK ContinueDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
         MoveWindow(hwnd, x, y, width, height, FALSE);
         return TRUE;
     }
-    return message == WM_COMMAND ? closeOnButton(hwnd, wParam) : FALSE;
+    if (message != WM_COMMAND || (wParam != IDOK && wParam != IDCANCEL))
+        return FALSE;
+    EndDialog(hwnd, int(wParam));
+    return TRUE;
 }
 
 void StopShow()
@@ -203,10 +206,12 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         PostQuitMessage(0);
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE) {
+        // One press of Escape stops once: its auto-repeats (the key held down after it closed
+        // a Continue box, say) stop nothing more.
+        if (wParam == VK_ESCAPE && !(lParam & KF_REPEAT_BIT)) {
             StopShow();
             LeaveFullScreen(hwnd);
-        } else {
+        } else if (wParam != VK_ESCAPE) {
             HandleShowKey(hwnd, wParam);
         }
         return 0;
@@ -247,8 +252,10 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_LOGOSTEP:
         if (RunIntroStep() && p.introCounter < INTRO_DONE) {
-            RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc);
-            PostMessage(hwnd, WM_LOGOSTEP, 0, 0L);
+            if (RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc) == IDCANCEL)
+                StopShow(); // "Logo Stopped..."
+            else
+                PostMessage(hwnd, WM_LOGOSTEP, 0, 0L);
         }
         return 0;
     case WM_STARTLOGO:
@@ -257,8 +264,10 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (!RunIntroStep())
             return 0;
         if (p.introCounter < INTRO_DONE) {
-            RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc);
-            PostMessage(hwnd, WM_STARTLOGO, 0, 0L);
+            if (RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc) == IDCANCEL)
+                StopShow(); // the closing frame, then the show
+            else
+                PostMessage(hwnd, WM_STARTLOGO, 0, 0L);
         } else {
             p.runState = RUN_SLIDESHOW;
             PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);

@@ -59,6 +59,8 @@ int RunDialog(int templateId, HWND hwndOwner, DLGPROC dialogProc);
 void StopShow();
 
 BOOL CALLBACK AboutDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The box between two intro steps: IDOK from its button (the intro goes on), IDCANCEL from
+// Escape or its close box (the intro ends as Escape during a step ends it).
 BOOL CALLBACK ContinueDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace demo
