@@ -238,11 +238,12 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0;
     case WM_SHOWSLIDE: {
-        // The menus are handled while the slide's transition runs: a menu opened meanwhile
-        // pauses the show.
+        // The menus and keys are handled while the slide's transition runs: a menu opened
+        // meanwhile pauses the show, a slide key pressed meanwhile moves it on at once.
         const unsigned menusBefore = p.menusOpened;
+        const bool goesOn = ShowCurrentSlide() && p.menusOpened == menusBefore && nCurSlide >= 0;
         // The interval is an unsigned 16-bit number of ms (the options dialog takes 0..65535).
-        if (ShowCurrentSlide() && p.menusOpened == menusBefore && nCurSlide >= 0)
+        if (!ActOnSlideKeyPressedMeanwhile(hwnd, goesOn) && goesOn)
             SetTimer(hwnd, SLIDE_TIMER, UINT(std::uint16_t(SlideList[std::size_t(nCurSlide)].nTimeInterval)),
                 nullptr);
         return 0;
