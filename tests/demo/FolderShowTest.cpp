@@ -108,6 +108,33 @@ protected:
     static constexpr const char* kIni = "[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=KEEP.BMP\n";
 };
 
+// Paths that give no show are said in the message box and on standard error, and end the
+// program; no paths leave it as it is.
+TEST_F(FolderShowTest, PathsWithoutPicturesAreSaidInABoxAndOnStandardError)
+{
+    open(660, 540); // for the message box
+    const std::string gone = dir / "gone.png", empty = dir / "empty";
+    std::filesystem::create_directories(empty);
+    struct Case {
+        std::vector<std::string> paths;
+        std::string message;
+    };
+    for (const Case& c : {Case{{gone}, "File Not Found! '" + gone + "'"},
+             Case{{empty}, "No pictures found in '" + empty + "'"}}) {
+        const std::size_t boxes = headless().messageBoxes().size();
+        std::ostringstream err;
+        EXPECT_FALSE(demo::BeginShowOfPaths(c.paths, demo::EffectOrder::InTurn, err));
+        EXPECT_EQ(err.str(), "pltdemo: " + c.message + "\n");
+        ASSERT_EQ(headless().messageBoxes().size(), boxes + 1);
+        EXPECT_EQ(headless().messageBoxes().back().text, c.message);
+        EXPECT_FALSE(demo::FolderShowActive());
+    }
+    std::ostringstream err;
+    EXPECT_TRUE(demo::BeginShowOfPaths({}, demo::EffectOrder::Random, err));
+    EXPECT_EQ(err.str(), "");
+    EXPECT_FALSE(demo::FolderShowActive());
+}
+
 TEST_F(FolderShowTest, PicturesAreFittedAndTheKeysMoveThroughThem)
 {
     const std::string red = dir.write("1-red.png", solidPng(400, 100, {255, 0, 0}));
