@@ -104,20 +104,13 @@ void BeginFolderShow(std::vector<std::string> files, EffectOrder order)
         PutFolderSlide(0);
 }
 
-bool BeginShowFromArguments(std::span<const std::string> args)
+bool BeginShowOfPaths(std::span<const std::string> paths, EffectOrder order, std::ostream& err)
 {
-    EffectOrder order = EffectOrder::InTurn;
-    std::vector<std::string> paths;
-    for (const std::string& arg : args) {
-        if (arg == "--random")
-            order = EffectOrder::Random;
-        else
-            paths.push_back(arg);
-    }
     if (paths.empty())
         return true;
     PictureListing listing = ListPictures(paths);
     if (!listing.error.empty()) {
+        err << "pltdemo: " << listing.error << '\n';
         images::ShowMessage("%ls", listing.error.c_str());
         return false;
     }

@@ -8,6 +8,7 @@
 // ordinary one of the slide list.
 #pragma once
 
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,9 +37,10 @@ constexpr int kFolderSlideMs = 3000;
 
 // Makes the pictures the show, starting with the first; the slide list becomes that one slide.
 void BeginFolderShow(std::vector<std::string> files, EffectOrder order);
-// The command line of pltdemo: [--random] PATH...; no paths leave the program as it is. A
-// listing that fails shows its message and gives false (the program then ends).
-bool BeginShowFromArguments(std::span<const std::string> args);
+// Makes the pictures of the paths of pltdemo's command line the show; no paths leave the
+// program as it is. A listing that fails is said in a message box and, after the program's
+// name, on `err`, and gives false (the program then ends).
+bool BeginShowOfPaths(std::span<const std::string> paths, EffectOrder order, std::ostream& err);
 // Forgets the folder show (the slide list is left as it is).
 void EndFolderShow();
 bool FolderShowActive();

@@ -106,7 +106,10 @@ BOOL CALLBACK ContinueDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
         MoveWindow(hwnd, x, y, width, height, FALSE);
         return TRUE;
     }
-    return message == WM_COMMAND ? closeOnButton(hwnd, wParam) : FALSE;
+    if (message != WM_COMMAND || (wParam != IDOK && wParam != IDCANCEL))
+        return FALSE;
+    EndDialog(hwnd, int(wParam));
+    return TRUE;
 }
 
 void StopShow()
@@ -204,10 +207,12 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         PostQuitMessage(0);
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE) {
+        // One press of Escape stops once: its auto-repeats (the key held down after it closed
+        // a Continue box, say) stop nothing more.
+        if (wParam == VK_ESCAPE && !(lParam & KF_REPEAT_BIT)) {
             StopShow();
             LeaveFullScreen(hwnd);
-        } else {
+        } else if (wParam != VK_ESCAPE) {
             HandleShowKey(hwnd, wParam);
         }
         return 0;
@@ -218,7 +223,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         engine::StopTransition();
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_INITMENU:
-        KillTimer(hwnd, SLIDE_TIMER); // the show pauses for good while a menu is open
+        // The show pauses for good once a menu is open, also when a slide is coming in now.
+        ++p.menusOpened;
+        KillTimer(hwnd, SLIDE_TIMER);
         return 0;
     case WM_TIMER:
         if (wParam == SLIDE_TIMER) {
@@ -234,19 +241,26 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SIZE:
         RefitSlideSoon(hwnd);
         return 0;
-    case WM_SHOWSLIDE:
+    case WM_SHOWSLIDE: {
+        // The menus and keys are handled while the slide's transition runs: a menu opened
+        // meanwhile pauses the show, a slide key pressed meanwhile moves it on at once.
+        const unsigned menusBefore = p.menusOpened;
+        const bool goesOn = ShowCurrentSlide() && p.menusOpened == menusBefore && nCurSlide >= 0;
         // The interval is an unsigned 16-bit number of ms (the options dialog takes 0..65535).
-        if (ShowCurrentSlide() && nCurSlide >= 0)
+        if (!ActOnSlideKeyPressedMeanwhile(hwnd, goesOn) && goesOn)
             SetTimer(hwnd, SLIDE_TIMER, UINT(std::uint16_t(SlideList[std::size_t(nCurSlide)].nTimeInterval)),
                 nullptr);
         return 0;
+    }
     case WM_OPTIONSLOOP:
         RunOptionsLoop(hwnd);
         return 0;
     case WM_LOGOSTEP:
         if (RunIntroStep() && p.introCounter < INTRO_DONE) {
-            RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc);
-            PostMessage(hwnd, WM_LOGOSTEP, 0, 0L);
+            if (RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc) == IDCANCEL)
+                StopShow(); // "Logo Stopped..."
+            else
+                PostMessage(hwnd, WM_LOGOSTEP, 0, 0L);
         }
         return 0;
     case WM_STARTLOGO:
@@ -255,8 +269,10 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (!RunIntroStep())
             return 0;
         if (p.introCounter < INTRO_DONE) {
-            RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc);
-            PostMessage(hwnd, WM_STARTLOGO, 0, 0L);
+            if (RunDialog(IDD_CONTINUE, hwnd, ContinueDlgProc) == IDCANCEL)
+                StopShow(); // the closing frame, then the show
+            else
+                PostMessage(hwnd, WM_STARTLOGO, 0, 0L);
         } else {
             p.runState = RUN_SLIDESHOW;
             PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);

@@ -37,6 +37,7 @@ struct ProgramState {
     HMENU hMenu = 0;
     int runState = RUN_LOGO_AT_START;
     int introCounter = 1;
+    unsigned menusOpened = 0; // WM_INITMENUs so far: a slide that saw one come arms no timer
 };
 
 ProgramState& program();
@@ -58,6 +59,8 @@ int RunDialog(int templateId, HWND hwndOwner, DLGPROC dialogProc);
 void StopShow();
 
 BOOL CALLBACK AboutDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The box between two intro steps: IDOK from its button (the intro goes on), IDCANCEL from
+// Escape or its close box (the intro ends as Escape during a step ends it).
 BOOL CALLBACK ContinueDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace demo

@@ -9,6 +9,9 @@ namespace demo {
 
 namespace {
 
+// The slide key pressed last while a slide of the show came in: 1 next, -1 previous, 0 none.
+int keptStep = 0;
+
 // The slide `step` away from the current one is shown now, and the show runs on from there.
 void JumpSlide(HWND hwnd, int step)
 {
@@ -53,9 +56,21 @@ bool HandleShowKey(HWND hwnd, WPARAM key)
             ToggleFullScreen(hwnd);
         return true;
     }
-    if (engine::TransitionRunning())
-        return true;
-    JumpSlide(hwnd, key == VK_LEFT ? -1 : 1);
+    const int step = key == VK_LEFT ? -1 : 1;
+    if (!engine::TransitionRunning())
+        JumpSlide(hwnd, step);
+    else if (program().runState == RUN_SLIDESHOW)
+        keptStep = step;
+    return true;
+}
+
+bool ActOnSlideKeyPressedMeanwhile(HWND hwnd, bool showGoesOn)
+{
+    const int step = keptStep;
+    keptStep = 0;
+    if (!showGoesOn || step == 0)
+        return false;
+    JumpSlide(hwnd, step);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The keys of a running show beyond Escape: F11 toggles full screen; Right or Space shows the
-// next slide at once, Left the previous one. While a transition runs the slide keys do
-// nothing (the transition's own key test, Escape and the system keys, is all that counts
-// then), and F11 waits for the transition to end: the window is not resized under it.
+// next slide at once, Left the previous one. Neither cuts a transition short (its own key
+// test, Escape and the system keys, is all that counts then): the last slide key pressed
+// while a slide comes in is kept and acted on when it is in, and F11 waits for the
+// transition to end, so the window is not resized under it. Slide keys pressed while the
+// intro or a tested slide comes in are dropped.
 #pragma once
 
 #include "platform/Win16Types.h"
@@ -14,6 +16,9 @@ bool HandleShowKey(HWND hwnd, WPARAM key);
 constexpr UINT FULLSCREEN_TIMER = 5001;
 // Handles a WM_TIMER of the main window; true when it was FULLSCREEN_TIMER.
 bool HandleShowTimer(HWND hwnd, WPARAM id);
+// Called when a slide of the show is in: forgets the slide key kept meanwhile, and when the
+// show goes on acts on it now. True when it did (the next slide is on its way).
+bool ActOnSlideKeyPressedMeanwhile(HWND hwnd, bool showGoesOn);
 // Leaves full screen (Escape does this after stopping the show); nothing when not full screen.
 void LeaveFullScreen(HWND hwnd);
 

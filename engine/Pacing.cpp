@@ -4,6 +4,9 @@
 #include "platform/mmsystem/MmSystem.h"
 #include "platform/user/User.h"
 
+#include <bitset>
+#include <cstdint>
+
 namespace engine {
 
 namespace {
@@ -12,6 +15,8 @@ constexpr UINT kKeyDown = 0x100;
 constexpr UINT kKeyUp = 0x101;
 constexpr UINT kChar = 0x102;
 constexpr UINT kDeadChar = 0x103;
+constexpr UINT kSysKeyDown = 0x104;
+constexpr UINT kSysKeyUp = 0x105;
 constexpr WPARAM kMenuKey = 0x12;
 
 using WaitFunction = WORD (*)();
@@ -22,6 +27,8 @@ struct PacingState {
     int period = 0;
     UINT begunResolution = 0;
     WORD abortKey = 0;
+    DWORD begun = 0;              // GetTickCount() when the transition began
+    std::bitset<256> keysPressed; // keys that went down since then
     UINT eventId = 0;
     bool stopRequest = false;
     WaitFunction wait = nullptr;
@@ -33,6 +40,39 @@ PacingState pacing;
 
 bool isKeyboard(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
 bool isMouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
+
+// Whether a keyboard message belongs to a key stroke that began before the transition: it was
+// queued before, it is a held key's auto-repeat, or it releases a key that did not go down
+// since. Such a stroke answered something else (a Continue box, the previous slide), never
+// this transition. The first message of a stroke that does end the transition ends it, so a
+// repeat never adds anything.
+bool fromAnEarlierStroke(const MSG& msg)
+{
+    if (std::int32_t(msg.time - pacing.begun) < 0)
+        return true;
+    const std::size_t key = std::size_t(msg.wParam & 0xFF);
+    switch (msg.message) {
+    case kKeyDown:
+    case kSysKeyDown:
+        if (msg.lParam & KF_REPEAT_BIT)
+            return true;
+        pacing.keysPressed.set(key);
+        return false;
+    case kKeyUp:
+    case kSysKeyUp:
+        return !pacing.keysPressed.test(key);
+    default: // the characters: they carry the key-down's repeat bit
+        return (msg.lParam & KF_REPEAT_BIT) != 0;
+    }
+}
+
+// The key test of a message taken or seen during the transition.
+bool inputEnds(const MSG& msg)
+{
+    if (isKeyboard(msg.message) && fromAnEarlierStroke(msg))
+        return false;
+    return EndsTransition(msg.message, msg.wParam, pacing.abortKey);
+}
 
 void killEvent()
 {
@@ -64,7 +104,7 @@ WORD WaitTimerEvent()
         TranslateMessage(&msg);
         DispatchMessage(&msg);
         const bool ends = pacing.stopRequest || msg.message == WM_QUIT || msg.message == WM_DESTROY
-            || EndsTransition(msg.message, msg.wParam, pacing.abortKey);
+            || inputEnds(msg);
         if (ends) {
             killEvent();
             return stopped();
@@ -77,8 +117,7 @@ WORD WaitTimerEvent()
 bool inputEndsTransition()
 {
     MSG msg;
-    if (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | PM_NOYIELD)
-        && EndsTransition(msg.message, msg.wParam, pacing.abortKey))
+    if (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | PM_NOYIELD) && inputEnds(msg))
         return true;
     return pacing.abortKey == ABORT_ANY_INPUT && PeekMessage(&msg, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD);
 }
@@ -129,7 +168,10 @@ void SetPacingMode(int nMode, HWND hwndTimer)
     pacing.timerWindow = hwndTimer;
 }
 
-void BeginPacing(int nDelay, WORD wAbortKey)
+namespace {
+
+// The wait for steps of nDelay ms; the timer mode begins its timer resolution.
+void chooseWait(int nDelay, WORD wAbortKey)
 {
     if (pacing.mode == PACING_TIMER && !pacing.timerWindow)
         pacing.mode = PACING_POLL;
@@ -156,12 +198,21 @@ void BeginPacing(int nDelay, WORD wAbortKey)
     pacing.stopRequest = false; // a request made before this transition does not end it
 }
 
+} // namespace
+
+void BeginPacing(int nDelay, WORD wAbortKey)
+{
+    chooseWait(nDelay, wAbortKey);
+    pacing.begun = GetTickCount();
+    pacing.keysPressed.reset();
+}
+
 void SetStepDelay(int nDelay, WORD wAbortKey)
 {
     if (pacing.mode == PACING_TIMER)
         pacing.period = nDelay < 1 ? 1 : nDelay;
     else
-        BeginPacing(nDelay, wAbortKey);
+        chooseWait(nDelay, wAbortKey); // the same transition: the keys' view of it stays
 }
 
 WORD FrameStep()

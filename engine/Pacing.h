@@ -19,16 +19,21 @@ constexpr WORD ABORT_ANY_KEY = 0xFFFE;
 constexpr WORD ABORT_ANY_INPUT = 0xFFFF;
 
 void SetPacingMode(int nMode, HWND hwndTimer);
+// Marks the beginning of a transition: from now on a key ends it (by the key test below) only
+// when its stroke begins now. A key pressed or released before, or held down from before, never
+// ends it.
 void BeginPacing(int nDelay, WORD wAbortKey);
 // A new delay for the next steps of the running transition. The timer mode keeps its timer
-// resolution and only waits longer or shorter (at least 1 ms); the other modes begin again.
+// resolution and only waits longer or shorter (at least 1 ms); the other modes choose their
+// wait again. The transition's beginning stays where BeginPacing put it.
 void SetStepDelay(int nDelay, WORD wAbortKey);
 // 0: go on with the next step; nonzero: end the transition now.
 WORD FrameStep();
 void EndPacing();
 void StopTransition();
 
-// Whether a keyboard or mouse message ends a transition with this abort key.
+// Whether a keyboard or mouse message ends a transition with this abort key (the key test; it
+// does not look at when the key went down).
 bool EndsTransition(UINT message, WPARAM wParam, WORD wAbortKey);
 
 // The multimedia-timer callback: posts WM_TIMER with the event id to the timer window.

@@ -286,7 +286,10 @@ BOOL TranslateMessage(const MSG* msg)
     if (c == 0)
         return FALSE;
     const UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    messageQueue().post(stamped(msg->hwnd, charMessage, WPARAM(static_cast<unsigned char>(c)), msg->lParam));
+    // The character is part of the key's stroke: it keeps the key message's time.
+    MSG character = stamped(msg->hwnd, charMessage, WPARAM(static_cast<unsigned char>(c)), msg->lParam);
+    character.time = msg->time;
+    messageQueue().post(character);
     return TRUE;
 }
 

@@ -242,6 +242,7 @@ constexpr WPARAM VK_F12 = 0x7B;
 // held), previous state (30), transition (31: key released). This keyboard's "scan code" is
 // the character the key produced with its modifiers (0: none); TranslateMessage posts it.
 constexpr LPARAM KF_ALTDOWN_BIT = LPARAM(1) << 29;
+constexpr LPARAM KF_REPEAT_BIT = LPARAM(1) << 30; // the key was already down: an auto-repeat
 
 struct MSG {
     HWND hwnd = 0;

@@ -8,6 +8,7 @@
 #include "demo/SlideList.h"
 #include "engine/Pacing.h"
 #include "engine/TransInfo.h"
+#include "engine/TransStatus.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/support/PhotoEncoders.h"
 
@@ -107,6 +108,33 @@ protected:
     static constexpr const char* kIni = "[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=KEEP.BMP\n";
 };
 
+// Paths that give no show are said in the message box and on standard error, and end the
+// program; no paths leave it as it is.
+TEST_F(FolderShowTest, PathsWithoutPicturesAreSaidInABoxAndOnStandardError)
+{
+    open(660, 540); // for the message box
+    const std::string gone = dir / "gone.png", empty = dir / "empty";
+    std::filesystem::create_directories(empty);
+    struct Case {
+        std::vector<std::string> paths;
+        std::string message;
+    };
+    for (const Case& c : {Case{{gone}, "File Not Found! '" + gone + "'"},
+             Case{{empty}, "No pictures found in '" + empty + "'"}}) {
+        const std::size_t boxes = headless().messageBoxes().size();
+        std::ostringstream err;
+        EXPECT_FALSE(demo::BeginShowOfPaths(c.paths, demo::EffectOrder::InTurn, err));
+        EXPECT_EQ(err.str(), "pltdemo: " + c.message + "\n");
+        ASSERT_EQ(headless().messageBoxes().size(), boxes + 1);
+        EXPECT_EQ(headless().messageBoxes().back().text, c.message);
+        EXPECT_FALSE(demo::FolderShowActive());
+    }
+    std::ostringstream err;
+    EXPECT_TRUE(demo::BeginShowOfPaths({}, demo::EffectOrder::Random, err));
+    EXPECT_EQ(err.str(), "");
+    EXPECT_FALSE(demo::FolderShowActive());
+}
+
 TEST_F(FolderShowTest, PicturesAreFittedAndTheKeysMoveThroughThem)
 {
     const std::string red = dir.write("1-red.png", solidPng(400, 100, {255, 0, 0}));
@@ -191,24 +219,56 @@ TEST_F(FolderShowTest, FullScreenCoversTheScreenEscapeLeavesItAndEveryNewSizeRef
     refitted(320, 254, 320, 240);
 }
 
-// A slide key pressed during a transition is dropped; F11 waits for the transition's end.
-TEST_F(FolderShowTest, KeysDuringATransitionDoNotMoveTheShowAndF11Waits)
+// The window's title at each transition: which pictures came in, in order.
+struct TitlesOfTransitions : engine::FrameObserver {
+    explicit TitlesOfTransitions(HWND window) : hwnd(window) {}
+    void onFrame(HDC, int) override
+    {
+        char title[260] = {};
+        GetWindowText(hwnd, title, sizeof title);
+        if (titles.empty() || titles.back() != title)
+            titles.push_back(title);
+    }
+    HWND hwnd;
+    std::vector<std::string> titles;
+};
+
+// The last slide key pressed while a picture comes in moves the show on once the picture is
+// in (the transition is not cut short); F11 waits for the transition's end too. Escape
+// pressed after a slide key stops the show, and the key goes with it.
+TEST_F(FolderShowTest, SlideKeysDuringATransitionActWhenItEndsAndF11Waits)
 {
-    const std::string red = dir.write("red.png", solidPng(64, 48, {255, 0, 0}));
-    const std::string blue = dir.write("blue.png", solidPng(64, 48, {0, 0, 255}));
-    openShow({red, blue});
+    const std::string red = dir.write("1-red.png", solidPng(64, 48, {255, 0, 0}));
+    const std::string blue = dir.write("2-blue.png", solidPng(64, 48, {0, 0, 255}));
+    const std::string green = dir.write("3-green.png", solidPng(64, 48, {0, 255, 0}));
+    openShow({red, blue, green});
     // Queued behind the first showing, the keys reach the window while its transition runs
     // (the paced engine dispatches the window's messages between its steps).
     engine::SetPacingMode(engine::PACING_TIMER, main);
-    PostMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
-    PostMessage(main, WM_KEYDOWN, VK_F11, 0);
-    ASSERT_TRUE(showing("red.png"));
-    EXPECT_EQ(demo::SlideList[0].szName, red);
+    for (WPARAM key : {VK_RIGHT, VK_SPACE, VK_LEFT, VK_F11})
+        PostMessage(main, WM_KEYDOWN, key, 0);
+    TitlesOfTransitions seen(main);
+    engine::SetFrameObserver(&seen);
+    ASSERT_TRUE(showing("3-green.png"));
+    engine::SetFrameObserver(nullptr);
+    ASSERT_EQ(seen.titles.size(), 2u);
+    EXPECT_TRUE(seen.titles[0].ends_with("(1-red.png)"));
+    EXPECT_TRUE(seen.titles[1].ends_with("(3-green.png)")) << "Left, the last key, from the first picture";
+    EXPECT_EQ(engine::GetTransStatus(), engine::TS_RUNNING);
     for (int i = 0; i < 100 && !IsWindowFullScreen(main); ++i)
         pump(std::chrono::milliseconds(10));
     EXPECT_TRUE(IsWindowFullScreen(main)) << "F11 took effect once the transition was over";
-    ASSERT_TRUE(showing("red.png"));
-    EXPECT_EQ(demo::SlideList[0].szName, red);
+    ASSERT_TRUE(showing("3-green.png"));
+
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0); // to the first picture again, now
+    PostMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessage(main, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(showing("1-red.png"));
+    pump(std::chrono::milliseconds(100));
+    ASSERT_TRUE(showing("1-red.png"));
+    ASSERT_EQ(headless().messageBoxes().size(), 1u);
+    EXPECT_EQ(headless().messageBoxes()[0].text, "Slide Show Stopped...");
+    EXPECT_EQ(engine::GetTransStatus(), engine::TS_STOPPED);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "path/Motion.h"
 #include "platform/core/CreationFaults.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/NativeEvents.h"
 #include "tests/effects/EffectsTestSupport.h"
 #include "tests/gdi/GdiTestSupport.h"
 
@@ -250,6 +251,19 @@ protected:
         return texts;
     }
 
+    // Opens the program again on a slide list of one grey 40 x 30 picture brought in by
+    // effect 5, whose time on the screen is `interval` ms.
+    void openWithASlide(int interval)
+    {
+        writeTrueColorPicture(dir, "S.BMP", 40, 30, [](int, int) { return kSlideGrey; });
+        TearDown();
+        dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=S.BMP\nEFFECT=5\nGRAIN=2\n"
+                                  "DELAY=1\nTIMEINTERVAL=" + std::to_string(interval) + "\n");
+        SetUp();
+        SetActiveWindow(main);
+    }
+    static constexpr COLORREF kSlideGrey = RGB(90, 90, 90);
+
     // Escape pressed at the first frame of a transition.
     void escapeAt(int transition)
     {
@@ -366,6 +380,79 @@ TEST_F(IntroTest, RunLogoAfterTheShowPlaysTheIntroAgainAndEscapeStopsIt)
     ASSERT_TRUE(pumpUntil([] { return program().introCounter == INTRO_DONE; }));
     pump(std::chrono::milliseconds(150));
     EXPECT_EQ(rec.seen.size(), std::size_t(kFirstTransitionOfStep[1] + 2));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Logo Stopped..."});
+    EXPECT_EQ(program().runState, RUN_LOGO_FROM_MENU);
+}
+
+// Escape on the Continue box ends the intro as Escape in a step does: at start-up the white
+// closing frame and the show, from the menu "Logo Stopped...". The key held on (its
+// auto-repeats) and its release, which come once the box is gone, stop nothing.
+TEST_F(IntroTest, EscapeOnTheContinueBoxEndsTheIntroAsEscapeInAStepDoes)
+{
+    openWithASlide(60000);
+    headless().setOnShow([this](HWND box) {
+        ++continueBoxes;
+        engine::SetPacingMode(engine::PACING_TIMER, main); // the engine looks at the keys from now on
+        PostMessage(box, WM_KEYDOWN, VK_ESCAPE, 1L);
+    });
+    const int slide = kFirstTransitionOfStep[1]; // step 1, then the show's first slide
+    rec.actions[slide] = [this] {
+        PostMessage(main, WM_KEYDOWN, VK_ESCAPE, KF_REPEAT_BIT | 1);
+        PostMessage(main, WM_KEYUP, VK_ESCAPE, LPARAM(0xC0000001));
+    };
+    ASSERT_TRUE(pumpUntil([&] { return int(rec.seen.size()) > slide && !engine::TransitionRunning(); }));
+    EXPECT_EQ(continueBoxes, 1);
+    EXPECT_EQ(int(rec.seen.size()), slide + 1) << "no step after the box";
+    EXPECT_EQ(rec.seen[std::size_t(slide)].effect, 5);
+    EXPECT_EQ(engine::GetTransStatus(), engine::TS_RUNNING) << "the slide came in whole";
+    EXPECT_EQ(program().runState, RUN_SLIDESHOW);
+    EXPECT_EQ(program().introCounter, INTRO_DONE);
+    EXPECT_TRUE(messages().empty());
+    HDC hdc = GetDC(main);
+    EXPECT_EQ(GetPixel(hdc, 39, 29), kSlideGrey);
+    EXPECT_EQ(GetPixel(hdc, 200, 120), kWhite) << "the closing frame around it";
+    ReleaseDC(main, hdc);
+
+    // From the menu.
+    engine::SetPacingMode(engine::PACING_NONE, 0);
+    headless().setOnShow([this](HWND box) {
+        ++continueBoxes;
+        PostMessage(box, WM_KEYDOWN, VK_ESCAPE, 1L);
+    });
+    plt::user::nativeMenuOpening(main);
+    plt::user::nativeMenuCommand(main, resources::IDM_RUNLOGO);
+    ASSERT_TRUE(pumpUntil([] { return program().introCounter == INTRO_DONE; }));
+    pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(continueBoxes, 2);
+    EXPECT_EQ(int(rec.seen.size()), slide + 1 + kFirstTransitionOfStep[1]) << "step 1 alone";
+    EXPECT_EQ(messages(), std::vector<std::string>{"Logo Stopped..."});
+    EXPECT_EQ(program().runState, RUN_LOGO_FROM_MENU);
+}
+
+// "&Run Logo" chosen from a menu opened while a slide comes in: the slide stops, the logo
+// plays alone (the slide's end armed no slide timer behind it), and Escape in the logo says
+// what it stops.
+TEST_F(IntroTest, RunLogoChosenWhileASlideComesInPlaysTheLogoAlone)
+{
+    openWithASlide(1);
+    headless().setOnShow([this](HWND box) { // each box waits a while for the user, as boxes do
+        ++continueBoxes;
+        SetTimer(box, 1, 30, [](HWND hwnd, UINT, UINT, DWORD) { PostMessage(hwnd, WM_COMMAND, IDOK, 0L); });
+    });
+    const int slide = int(wholeIntro().size());
+    rec.actions[slide] = [this] {
+        plt::user::nativeMenuOpening(main);
+        plt::user::nativeMenuCommand(main, resources::IDM_RUNLOGO);
+    };
+    const int stopped = slide + 1 + kFirstTransitionOfStep[2]; // step 3 of the logo
+    escapeAt(stopped);
+    ASSERT_TRUE(pumpUntil([&] { return int(rec.seen.size()) > stopped && program().introCounter == INTRO_DONE; }));
+    pump(std::chrono::milliseconds(100));
+    ASSERT_EQ(int(rec.seen.size()), stopped + 1);
+    EXPECT_EQ(rec.seen[std::size_t(slide)].effect, 5);
+    for (int i = slide + 1; i <= stopped; ++i)
+        EXPECT_EQ(rec.seen[std::size_t(i)].effect, kPictureSteps[std::size_t(i - slide - 1)].effect) << i;
+    EXPECT_EQ(continueBoxes, 3 + 2);
     EXPECT_EQ(messages(), std::vector<std::string>{"Logo Stopped..."});
     EXPECT_EQ(program().runState, RUN_LOGO_FROM_MENU);
 }

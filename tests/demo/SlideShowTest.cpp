@@ -6,12 +6,15 @@
 #include "demo/SlideShow.h"
 #include "engine/Pacing.h"
 #include "engine/TransStatus.h"
+#include "platform/user/NativeEvents.h"
 #include "images/DibPalette.h"
 #include "tests/gdi/GdiTestSupport.h"
 #include "tests/images/ImagesTestSupport.h"
 #include "tools/metafile-writer/MetafileWriter.h"
 
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,59 @@ TEST_F(SlideShowTest, TimerChainAdvancesWrapsAndPausesForAMenu)
     pump(std::chrono::milliseconds(1));
     EXPECT_EQ(title(), "Peltrano Demo 108 Transition Effects (A.BMP)");
     SendMessage(main, WM_INITMENU, WPARAM(GetMenu(main)), 0L);
+}
+
+// Acts once, at the first frame step after it is given something to do.
+struct AtNextFrame : engine::FrameObserver {
+    std::function<void()> action;
+    void onFrame(HDC, int) override
+    {
+        if (const std::function<void()> now = std::exchange(action, nullptr))
+            now();
+    }
+};
+
+// The menu as the user opens it while a slide comes in: the engine runs on under it (an
+// open menu does not stop a transition), and the slide's end must not arm the slide timer
+// that opening the menu killed. Neither the next slide nor one behind the About box comes.
+TEST_F(SlideShowTest, AMenuOpenedWhileASlideComesInPausesTheShow)
+{
+    writePicture("A.BMP", 40, 30);
+    writePicture("B.BMP", 20, 10);
+    TearDown();
+    dir.write("PELTRANO.INI", "[Last Information]\nNUMFILES=1\n[SLIDE0]\nNAME=A.BMP\nTIMEINTERVAL=20\n"
+                              "[SLIDE1]\nNAME=B.BMP\nTIMEINTERVAL=20\n");
+    open(800, 600);
+    engine::SetPacingMode(engine::PACING_NONE, 0);
+    SetActiveWindow(main);
+    AtNextFrame frame;
+    engine::SetFrameObserver(&frame);
+
+    // Opened and closed again without a choice.
+    frame.action = [this] { plt::user::nativeMenuOpening(main); };
+    SendMessage(main, WM_COMMAND, resources::IDM_RUNFROMTOP, 0L);
+    pump(std::chrono::milliseconds(150));
+    EXPECT_EQ(title(), "Peltrano Demo 108 Transition Effects (A.BMP)");
+    EXPECT_TRUE(frame.action == nullptr) << "the slide came in with the menu open";
+
+    // Opened, and About chosen: the box opens once the slide is in, and stays a while.
+    std::vector<std::string> titlesBehindTheBox;
+    headless().setOnShow([&](HWND box) {
+        SetTimer(box, 1, 150, [](HWND hwnd, UINT, UINT, DWORD) { EndDialog(hwnd, IDOK); });
+        titlesBehindTheBox.push_back(title());
+    });
+    frame.action = [this] {
+        plt::user::nativeMenuOpening(main);
+        plt::user::nativeMenuCommand(main, resources::IDM_ABOUT);
+    };
+    SendMessage(main, WM_COMMAND, resources::IDM_RUNFROMPOSITION, 0L);
+    pump(std::chrono::milliseconds(100));
+    headless().setOnShow(nullptr);
+    engine::SetFrameObserver(nullptr);
+    ASSERT_EQ(titlesBehindTheBox.size(), 1u);
+    EXPECT_EQ(title(), titlesBehindTheBox[0]) << "no slide was drawn behind the About box";
+    EXPECT_EQ(title(), "Peltrano Demo 108 Transition Effects (A.BMP)");
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(SlideShowTest, MetafileSlidesCoverTheClientAreaFromTheirPosition)

@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 
 #include <chrono>
+#include <thread>
 
 using namespace enginetest;
 using namespace engine;
@@ -94,6 +95,80 @@ TEST_F(PacingTest, PollingModeLooksAtTheFirstPendingKeyAndLeavesIt)
     PostMessage(window, WM_MOUSEMOVE, 0, 0L);
     PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
     EXPECT_NE(FrameStep(), 0) << "delay 0 still looks at the input";
+    EndPacing();
+}
+
+// What the user did with the key before the transition began (a Continue box closed with
+// Escape, the Alt key held) must not end it; a stroke that begins now does.
+TEST_F(PacingTest, KeyStrokesBegunBeforeTheTransitionNeverEndIt)
+{
+    const auto letTheClockTick = [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
+    constexpr LPARAM kRepeat = KF_REPEAT_BIT | 1;
+    constexpr LPARAM kRelease = LPARAM(0xC0000001);
+    SetPacingMode(PACING_TIMER, window);
+    TRANSSTATUS = TS_RUNNING;
+
+    // Pressed (and released) while nothing ran, taken during the transition.
+    PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 1L);
+    PostMessage(window, WM_KEYUP, VK_ESCAPE, kRelease);
+    PostMessage(window, WM_SYSKEYDOWN, 'F', KF_ALTDOWN_BIT | 1);
+    letTheClockTick();
+    BeginPacing(1, 27);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(FrameStep(), 0) << "queued before the transition began";
+
+    // Pressed before, held and released during it.
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } earlierStrokes[] = {
+        {WM_KEYDOWN, VK_ESCAPE, kRepeat},  // its auto-repeat
+        {WM_CHAR, VK_ESCAPE, kRepeat},     // and the repeat's character
+        {WM_SYSKEYDOWN, 'F', KF_ALTDOWN_BIT | kRepeat},
+        {WM_KEYUP, VK_ESCAPE, kRelease},   // its release
+        {WM_KEYUP, 0x12, kRelease},        // the Alt key released
+        {WM_SYSKEYUP, 'F', KF_ALTDOWN_BIT | kRelease},
+    };
+    for (const auto& m : earlierStrokes) {
+        PostMessage(window, m.message, m.wParam, m.lParam);
+        EXPECT_EQ(FrameStep(), 0) << "message " << m.message;
+    }
+    EXPECT_EQ(TRANSSTATUS, TS_RUNNING);
+
+    // The Alt key pressed during the transition: its release ends it (the menu key).
+    PostMessage(window, WM_KEYDOWN, 0x12, 1L);
+    EXPECT_EQ(FrameStep(), 0);
+    PostMessage(window, WM_KEYUP, 0x12, kRelease);
+    EXPECT_NE(FrameStep(), 0);
+    EXPECT_EQ(TRANSSTATUS, TS_STOPPED);
+    EndPacing();
+
+    // The next transition: a fresh Escape ends it; the Alt key pressed in the one before
+    // is a key of the past here.
+    TRANSSTATUS = TS_RUNNING;
+    BeginPacing(1, 27);
+    PostMessage(window, WM_KEYUP, 0x12, kRelease);
+    EXPECT_EQ(FrameStep(), 0);
+    PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 1L);
+    EXPECT_NE(FrameStep(), 0);
+    EndPacing();
+
+    // Polling: an earlier release at the head of the queue is looked at and left alone.
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    }
+    SetPacingMode(PACING_POLL, window);
+    TRANSSTATUS = TS_RUNNING;
+    PostMessage(window, WM_KEYUP, VK_ESCAPE, kRelease);
+    letTheClockTick();
+    BeginPacing(2, 27);
+    EXPECT_EQ(FrameStep(), 0);
+    ASSERT_TRUE(PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_KEYUP));
+    PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 1L);
+    EXPECT_NE(FrameStep(), 0);
+    PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
     EndPacing();
 }
 

@@ -193,6 +193,16 @@ TEST_F(UserTest, TranslateMessageMakesCharactersOfKeys)
         if (s.message == WM_CHAR)
             chars.push_back(s.wParam);
     EXPECT_EQ(chars, (std::vector<WPARAM>{'q', 'Q'}));
+
+    // The character belongs to the key's stroke: it has the key's time, not the translation's.
+    PostMessage(a, WM_KEYDOWN, VK_ESCAPE, 1L);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    MSG key, character;
+    ASSERT_TRUE(PeekMessage(&key, a, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_TRUE(TranslateMessage(&key));
+    ASSERT_TRUE(PeekMessage(&character, a, WM_CHAR, WM_CHAR, PM_REMOVE));
+    EXPECT_EQ(character.wParam, WPARAM(VK_ESCAPE));
+    EXPECT_EQ(character.time, key.time);
 }
 
 LRESULT CALLBACK CreateProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

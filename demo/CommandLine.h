@@ -1,0 +1,41 @@
+// The command line of pltdemo: options are told from paths, --help and bad options are
+// answered on the standard streams before any window opens.
+//
+//   pltdemo [--random] [--] [PICTURE | FOLDER]...      pltdemo --help
+//
+// An argument that begins with '-' is an option, unless a "--" came before it.
+#pragma once
+
+#include "demo/FolderShow.h"
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+constexpr int kExitDone = 0;
+constexpr int kExitNoPictures = 1;   // a path that does not exist, or paths that give no picture
+constexpr int kExitBadArguments = 2; // an option pltdemo does not know
+
+struct CommandLine {
+    bool help = false;
+    EffectOrder order = EffectOrder::InTurn;
+    std::vector<std::string> paths; // none: the intro and the settings file's slide list
+    std::string error;              // why the arguments are not usable; empty when they are
+};
+
+// --help wins over every other problem.
+CommandLine ParseCommandLine(std::span<const std::string> args);
+
+// The text --help prints.
+const char* UsageText();
+
+// A command line that opens no window is answered here: --help prints the usage on `out`
+// (exit code 0), bad arguments print the reason and the usage on `err` (exit code 2).
+// nullopt when the program is to run.
+std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+} // namespace demo
