@@ -268,7 +268,9 @@ TEST_F(FolderShowTest, SlideKeysDuringATransitionActWhenItEndsAndF11Waits)
     ASSERT_TRUE(showing("1-red.png"));
     ASSERT_EQ(headless().messageBoxes().size(), 1u);
     EXPECT_EQ(headless().messageBoxes()[0].text, "Slide Show Stopped...");
-    EXPECT_EQ(engine::GetTransStatus(), engine::TS_STOPPED);
+    // Escape, after stopping the show, left full screen, and the picture was fitted again
+    // to the window with a plain copy: a transition of its own, which ended normally.
+    EXPECT_FALSE(IsWindowFullScreen(main));
 }
 
 } // namespace
