@@ -234,7 +234,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                 StepSlide(1);
             p.runState = RUN_SLIDESHOW;
             PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
-        } else if (!HandleShowTimer(hwnd, wParam)) {
+        } else {
             HandleRefitTimer(hwnd, wParam);
         }
         return 0;

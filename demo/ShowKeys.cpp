@@ -24,36 +24,17 @@ void JumpSlide(HWND hwnd, int step)
     PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
 }
 
-constexpr UINT kFullScreenRetryMs = 50;
-
-// The new size refits the picture on the screen (SlideRefit.h); the show goes on.
-void ToggleFullScreen(HWND hwnd)
-{
-    SetWindowFullScreen(hwnd, !IsWindowFullScreen(hwnd));
-}
-
 } // namespace
-
-bool HandleShowTimer(HWND hwnd, WPARAM id)
-{
-    if (id != FULLSCREEN_TIMER)
-        return false;
-    if (!engine::TransitionRunning()) {
-        KillTimer(hwnd, FULLSCREEN_TIMER);
-        ToggleFullScreen(hwnd);
-    }
-    return true;
-}
 
 bool HandleShowKey(HWND hwnd, WPARAM key)
 {
     if (key != VK_F11 && key != VK_RIGHT && key != VK_SPACE && key != VK_LEFT)
         return false;
     if (key == VK_F11) {
-        if (engine::TransitionRunning())
-            SetTimer(hwnd, FULLSCREEN_TIMER, kFullScreenRetryMs, nullptr);
-        else
-            ToggleFullScreen(hwnd);
+        // At once, also between two steps of a transition: the window's DCs follow its new
+        // client area, the transition ends on it as far as it reaches, and the new size
+        // refits the picture on the screen once it is in (SlideRefit.h).
+        SetWindowFullScreen(hwnd, !IsWindowFullScreen(hwnd));
         return true;
     }
     const int step = key == VK_LEFT ? -1 : 1;

@@ -1,8 +1,7 @@
-// The keys of a running show beyond Escape: F11 toggles full screen; Right or Space shows the
-// next slide at once, Left the previous one. Neither cuts a transition short (its own key
-// test, Escape and the system keys, is all that counts then): the last slide key pressed
-// while a slide comes in is kept and acted on when it is in, and F11 waits for the
-// transition to end, so the window is not resized under it. Slide keys pressed while the
+// The keys of a running show beyond Escape: F11 toggles full screen at once; Right or Space
+// shows the next slide at once, Left the previous one. None cuts a transition short (its own
+// key test, Escape and the system keys, is all that counts then): the last slide key pressed
+// while a slide comes in is kept and acted on when it is in. Slide keys pressed while the
 // intro or a tested slide comes in are dropped.
 #pragma once
 
@@ -12,10 +11,6 @@ namespace demo {
 
 // Handles a WM_KEYDOWN of the main window; true when the key is one of these.
 bool HandleShowKey(HWND hwnd, WPARAM key);
-// The timer that looks, while F11 waits, whether the transition has ended.
-constexpr UINT FULLSCREEN_TIMER = 5001;
-// Handles a WM_TIMER of the main window; true when it was FULLSCREEN_TIMER.
-bool HandleShowTimer(HWND hwnd, WPARAM id);
 // Called when a slide of the show is in: forgets the slide key kept meanwhile, and when the
 // show goes on acts on it now. True when it did (the next slide is on its way).
 bool ActOnSlideKeyPressedMeanwhile(HWND hwnd, bool showGoesOn);

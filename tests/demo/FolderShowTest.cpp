@@ -220,6 +220,8 @@ TEST_F(FolderShowTest, FullScreenCoversTheScreenEscapeLeavesItAndEveryNewSizeRef
 }
 
 // The window's title at each transition: which pictures came in, in order.
+// The window's title at each new transition, and whether the window was full screen at a
+// step of the first one.
 struct TitlesOfTransitions : engine::FrameObserver {
     explicit TitlesOfTransitions(HWND window) : hwnd(window) {}
     void onFrame(HDC, int) override
@@ -228,15 +230,18 @@ struct TitlesOfTransitions : engine::FrameObserver {
         GetWindowText(hwnd, title, sizeof title);
         if (titles.empty() || titles.back() != title)
             titles.push_back(title);
+        if (titles.size() == 1 && IsWindowFullScreen(hwnd))
+            fullScreenInFirst = true;
     }
     HWND hwnd;
     std::vector<std::string> titles;
+    bool fullScreenInFirst = false;
 };
 
 // The last slide key pressed while a picture comes in moves the show on once the picture is
-// in (the transition is not cut short); F11 waits for the transition's end too. Escape
+// in (the transition is not cut short); F11 takes effect at once, between two steps. Escape
 // pressed after a slide key stops the show, and the key goes with it.
-TEST_F(FolderShowTest, SlideKeysDuringATransitionActWhenItEndsAndF11Waits)
+TEST_F(FolderShowTest, SlideKeysDuringATransitionActWhenItEndsAndF11AtOnce)
 {
     const std::string red = dir.write("1-red.png", solidPng(64, 48, {255, 0, 0}));
     const std::string blue = dir.write("2-blue.png", solidPng(64, 48, {0, 0, 255}));
@@ -255,9 +260,8 @@ TEST_F(FolderShowTest, SlideKeysDuringATransitionActWhenItEndsAndF11Waits)
     EXPECT_TRUE(seen.titles[0].ends_with("(1-red.png)"));
     EXPECT_TRUE(seen.titles[1].ends_with("(3-green.png)")) << "Left, the last key, from the first picture";
     EXPECT_EQ(engine::GetTransStatus(), engine::TS_RUNNING);
-    for (int i = 0; i < 100 && !IsWindowFullScreen(main); ++i)
-        pump(std::chrono::milliseconds(10));
-    EXPECT_TRUE(IsWindowFullScreen(main)) << "F11 took effect once the transition was over";
+    EXPECT_TRUE(seen.fullScreenInFirst) << "F11 took effect while the first picture came in";
+    EXPECT_TRUE(IsWindowFullScreen(main));
     ASSERT_TRUE(showing("3-green.png"));
 
     SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0); // to the first picture again, now
