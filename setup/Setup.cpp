@@ -36,6 +36,9 @@ constexpr const char* kPartialSuffix = ".setup-part";
 
 constexpr UINT kMainBoxStyle = MB_TASKMODAL | MB_ICONINFORMATION;
 
+// The window class METER.DLL registers, which the progress dialog's bar is made of.
+constexpr const char* kMeterClass = "meter";
+
 bool endsWithSeparator(const std::string& path)
 {
     return !path.empty() && (path.back() == '\\' || path.back() == '/');
@@ -251,6 +254,14 @@ int install(HINSTANCE hInstance)
     const std::string meterPath = withSeparator(SZSRCDIR) + "METER.DLL";
     const HINSTANCE hMeter = LoadLibrary(meterPath.c_str());
     if (hMeter < 32) {
+        MsgBox(hInstance, 0, IDS_NOMETER, SZAPPNAME, kMainBoxStyle);
+        return 0;
+    }
+    // A library of that name that gives no "meter" class is not the meter library: the
+    // progress dialog could not be made with it.
+    WNDCLASS meterClass;
+    if (!GetClassInfo(hMeter, kMeterClass, &meterClass)) {
+        FreeLibrary(hMeter);
         MsgBox(hInstance, 0, IDS_NOMETER, SZAPPNAME, kMainBoxStyle);
         return 0;
     }

@@ -75,11 +75,18 @@ TEST_F(SetupFlowTest, InstallsEveryFileAndReportsTheProgramGroup)
 
 TEST_F(SetupFlowTest, WithoutTheMeterLibraryOnlyItsMessageIsShown)
 {
-    writeDisks();
-    fs::remove(disk1 + "/METER.DLL");
-    EXPECT_EQ(install({dest}), std::vector<unsigned>{1000});
-    EXPECT_EQ(seen.destinationDialogs, 0);
-    EXPECT_FALSE(fs::exists(dest));
+    // No library at all, and a library of that name that registers no "meter" class.
+    for (const char* replacement : {"", CLASSLESS_LIBRARY}) {
+        SCOPED_TRACE(replacement);
+        writeDisks();
+        fs::remove(disk1 + "/METER.DLL");
+        if (*replacement)
+            fs::copy_file(replacement, disk1 + "/METER.DLL");
+        seen = {};
+        EXPECT_EQ(install({dest}), std::vector<unsigned>{1000});
+        EXPECT_EQ(seen.destinationDialogs, 0);
+        EXPECT_FALSE(fs::exists(dest));
+    }
 }
 
 TEST_F(SetupFlowTest, WithoutTheInformationFileItsPathIsShown)
