@@ -1,6 +1,7 @@
 #include "setup/SetupDlg.h"
 
 #include "resources/setup/SetupResources.h"
+#include "setup/HomeDirectory.h"
 #include "setup/Setup.h"
 #include "setup/SetupInf.h"
 
@@ -71,14 +72,15 @@ BOOL CALLBACK WelcomeDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
         initDialog(hDlg);
         std::string defDir;
         SETUPINFOSYS(SI_DEFDIR, 0, &defDir);
-        SetDlgItemText(hDlg, IDC_DESTDIR, defDir.c_str());
+        // The default is shown as the full path it stands for.
+        SetDlgItemText(hDlg, IDC_DESTDIR, expandHomeDirectory(defDir).c_str());
         enableOkByEdit(hDlg, IDC_DESTDIR);
         return TRUE;
     }
     case WM_COMMAND:
         return pathDialogCommand(hDlg, wParam, IDC_DESTDIR, [](const std::string& text) {
             OFSTRUCT of;
-            OpenFile(text.c_str(), &of, OF_PARSE);
+            OpenFile(expandHomeDirectory(text).c_str(), &of, OF_PARSE);
             SZDSTDIR = of.szPathName;
         });
     default:

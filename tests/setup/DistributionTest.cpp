@@ -4,6 +4,7 @@
 #include "platform/kernel/Kernel.h"
 #include "setup/SetupInf.h"
 #include "tests/setup/SetupTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,7 +27,12 @@ TEST_F(DistributionTest, InstallsAPltdemoThatStarts)
     fs::remove_all(disk1);
     fs::copy(disks, dir.path(), fs::copy_options::recursive);
 
+    // Started from inside its first disk, the installer still offers a place in the home.
+    const std::string home = dir / "home";
+    const testsupport::ScopedEnv homeVariable("HOME", home);
+    fs::current_path(disk1);
     EXPECT_EQ(install({dest}), std::vector<unsigned>{1009});
+    EXPECT_EQ(seen.destinationDefaults, std::vector<std::string>{home + "/Peltrano"});
     EXPECT_TRUE(seen.diskLabels.empty()) << "disk 2 is the DISK2 folder beside DISK1: no prompt";
 
     const LONG nFiles = setup::SETUPINFOSYS(setup::SI_NFILES, 0, nullptr);
