@@ -348,6 +348,10 @@ TEST_F(SetupPMTest, AProgramManagerThatWasRunningStaysAndIsEnabledAgain)
     ASSERT_NE(progman, 0);
     EXPECT_TRUE(IsWindowEnabled(progman));
 
+    // Conversations that ended leave the server room for new ones, however many there were.
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(executeThroughClient(instance, "[ShowGroup(Peltrano Demo,1)]"), 1) << i;
+
     // Unknown commands are refused; ExitProgman ends the server.
     EXPECT_EQ(executeThroughClient(instance, "[NoSuchCommand()]"), 0);
     EXPECT_EQ(executeThroughClient(instance, "[ExitProgman(0)]"), 1);
