@@ -296,8 +296,7 @@ int install(HINSTANCE hInstance)
         }
         const std::uint64_t freeKB = freeKilobytes(SZDSTDIR);
         if (freeKB < nSpaceNeeded) {
-            const char drive = SZDSTDIR.empty() ? '?' : SZDSTDIR.front();
-            MsgBox(hInstance, 0, IDS_NOSPACE, SZAPPNAME, kMainBoxStyle, drive, freeKB, nSpaceNeeded);
+            MsgBox(hInstance, 0, IDS_NOSPACE, SZAPPNAME, kMainBoxStyle, SZDSTDIR, freeKB, nSpaceNeeded);
             continue;
         }
         ShowWindow(hDlg, SW_SHOWNORMAL);

@@ -133,7 +133,8 @@ plt::user::ResourceTable setupResources()
         {IDS_NOMETER, "Setup cannot find the METER.DLL file.\nPlease verify the distribution diskette."},
         {IDS_NOMEMORY, "Insufficient memory to run Setup.\nClose some applications and try again."},
         {IDS_NOINF, "The %s file cannot be found.\nPlease verify the distribution diskette."},
-        {IDS_NOSPACE, "Drive %c: contains %ldK of free disk space.\nSetup requires a minimum of %ldK.\nPlease select another drive."},
+        // Drives have no letters here: the disk is named by the destination it would hold.
+        {IDS_NOSPACE, "The disk of %s contains %ldK of free disk space.\nSetup requires a minimum of %ldK.\nPlease select a directory on another disk."},
         {IDS_NODIR, "The %s directory cannot be created.\nEnter another directory or try another drive."},
         {IDS_CONFIRMCANCEL, "Setup has not completed installing the software.\nAre you sure you want to cancel?"},
         {IDS_NOTINSTALLED, "The software has not been successfully installed.\nYou must run Setup again before using the software."},

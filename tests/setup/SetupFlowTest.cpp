@@ -172,7 +172,8 @@ TEST_F(SetupFlowTest, TooLittleSpaceIsReportedAndTheDestinationAskedAgain)
     const auto ids = install({small + "/app", std::nullopt});
     ::umount2(small.c_str(), MNT_DETACH);
     EXPECT_EQ(ids, std::vector<unsigned>{1003});
-    EXPECT_NE(headless().messageBoxes().back().text.find("contains 256K of free disk space"), std::string::npos);
+    EXPECT_NE(headless().messageBoxes().back().text.find("The disk of " + small + "/app contains 256K of free disk space"),
+        std::string::npos) << headless().messageBoxes().back().text;
     EXPECT_NE(headless().messageBoxes().back().text.find("minimum of 900K"), std::string::npos);
     EXPECT_EQ(seen.destinationDialogs, 2);
 }
