@@ -14,8 +14,8 @@ namespace {
 
 using namespace resources;
 
-// Caption = the application's name; placed centred across the screen and a third of the way
-// down, its size and Z order kept.
+// Caption = the application's name; placed centred across the screen the user sees and a
+// third of the way down, its size and Z order kept.
 void initDialog(HWND hDlg)
 {
     std::string appName;
@@ -23,8 +23,9 @@ void initDialog(HWND hDlg)
     SetWindowText(hDlg, appName.c_str());
     RECT rect;
     GetWindowRect(hDlg, &rect);
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 3;
+    const SIZE screen = GetRealScreenSize();
+    const int x = (screen.cx - (rect.right - rect.left)) / 2;
+    const int y = (screen.cy - (rect.bottom - rect.top)) / 3;
     SetWindowPos(hDlg, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 

@@ -53,6 +53,9 @@ public:
     // style, menu and place already. A window system with its own full-screen mode uses it
     // and reports the client size it gives.
     virtual void fullScreenChanged(HWND) {}
+    // The size of the window system's screen, on which top-level windows are placed; nullopt
+    // for a backend that has none (its screen is the virtual one).
+    virtual std::optional<SIZE> screenSize() { return std::nullopt; }
     // The dialog units a template's controls are laid out in: those of the font the backend
     // shows the dialog's text in, so that the text fits its controls. Without fonts of its own
     // a backend keeps the template's font metrics.

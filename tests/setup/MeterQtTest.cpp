@@ -1,5 +1,6 @@
 // The progress dialog on the Qt backend (QT_QPA_PLATFORM=offscreen): the meter that
-// METER.DLL makes is shown by a real progress bar that follows the installer's two messages.
+// METER.DLL makes is shown by a real progress bar that follows the installer's two messages,
+// and the dialog is placed on the real screen, not the virtual one.
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/gdi/GdiState.h"
 #include "platform/user/Resources.h"
@@ -8,7 +9,9 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/SetupDlg.h"
 
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,31 @@ TEST(SetupMeterQt, TheMeterIsARealProgressBar)
     SendMessage(meter, setup::MM_SETTOTAL, 0, 0L); // nothing to do yet: an empty bar
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(bar->minimum(), 0);
+    DestroyWindow(hDlg);
+    FreeLibrary(library);
+    plt::user::resetUser();
+}
+
+TEST(SetupMeterQt, TheDialogIsCentredOnTheRealScreen)
+{
+    plt::gdi::resetGdi(plt::gdi::DisplayConfig{}); // a virtual screen of 1024 x 768
+    plt::user::useQtBackend();
+    plt::user::resetUser();
+    plt::user::registerResources(0, resources::setupResources());
+    const QSize real = QGuiApplication::primaryScreen()->geometry().size();
+    ASSERT_NE(real, QSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) << "the test needs them to differ";
+    const SIZE screen = GetRealScreenSize();
+    EXPECT_EQ(screen.cx, real.width());
+    EXPECT_EQ(screen.cy, real.height());
+
+    const HINSTANCE library = LoadLibrary(METER_LIBRARY);
+    ASSERT_GE(library, 32);
+    const HWND hDlg = CreateDialog(0, MAKEINTRESOURCE(resources::IDD_STATUS), 0, setup::StatusDlgProc);
+    ASSERT_NE(hDlg, 0);
+    RECT r;
+    GetWindowRect(hDlg, &r);
+    EXPECT_EQ(r.left, (real.width() - (r.right - r.left)) / 2);
+    EXPECT_EQ(r.top, (real.height() - (r.bottom - r.top)) / 3);
     DestroyWindow(hDlg);
     FreeLibrary(library);
     plt::user::resetUser();

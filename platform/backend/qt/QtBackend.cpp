@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -413,6 +414,15 @@ public:
         }
         static_cast<QVBoxLayout*>(n->top->layout())->setMenuBar(bar);
         n->top->menuBar = bar;
+    }
+
+    std::optional<SIZE> screenSize() override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return std::nullopt;
+        const QSize size = screen->geometry().size();
+        return SIZE{size.width(), size.height()};
     }
 
     void fullScreenChanged(HWND hwnd) override
