@@ -50,8 +50,9 @@ DialogTemplate insertDiskDialog()
     DialogTemplate d = dialog(192, 72);
     d.items = {
         {"STATIC", "#11", 0xFFFF, SS_ICON, 4, 4, 16, 16},
-        {"STATIC", "Setup needs the following disk:", 0xFFFF, SS_LEFT, 40, 4, 112, 8},
-        {"STATIC", "Application Diskette", IDC_DISKLABEL, SS_LEFT, 40, 12, 112, 12},
+        // The label (up to 49 characters) has room for two lines.
+        {"STATIC", "Setup needs the following disk:", 0xFFFF, SS_LEFT, 40, 4, 148, 8},
+        {"STATIC", "Application Diskette", IDC_DISKLABEL, SS_LEFT, 40, 12, 148, 18},
         {"EDIT", "", IDC_SOURCEDIR, kPathEdit, 16, 32, 160, 12},
         {"BUTTON", "&Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 48, 52, 32, 16},
         {"BUTTON", "&Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 112, 52, 32, 16},

@@ -1,6 +1,7 @@
-// The progress dialog on the Qt backend (QT_QPA_PLATFORM=offscreen): the meter that
+// The installer's dialogs on the Qt backend (QT_QPA_PLATFORM=offscreen): the meter that
 // METER.DLL makes is shown by a real progress bar that follows the installer's two messages,
-// and the dialog is placed on the real screen, not the virtual one.
+// the dialogs are placed on the real screen, not the virtual one, and the insert-disk dialog
+// shows its whole icon and two lines of a disk's label.
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/gdi/GdiState.h"
 #include "platform/user/Resources.h"
@@ -9,7 +10,9 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/SetupDlg.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QWidget>
@@ -76,6 +79,35 @@ TEST(SetupMeterQt, TheDialogIsCentredOnTheRealScreen)
     EXPECT_EQ(r.top, (real.height() - (r.bottom - r.top)) / 3);
     DestroyWindow(hDlg);
     FreeLibrary(library);
+    plt::user::resetUser();
+}
+
+TEST(SetupMeterQt, TheInsertDiskDialogShowsItsWholeIconAndTwoLinesOfTheLabel)
+{
+    plt::gdi::resetGdi(plt::gdi::DisplayConfig{});
+    plt::user::useQtBackend();
+    plt::user::resetUser();
+    plt::user::registerResources(0, resources::setupResources());
+    const std::string label(49, 'W'); // the longest label a SETUP.INF gives
+    const HWND hDlg = CreateDialogParam(0, MAKEINTRESOURCE(resources::IDD_INSERTDISK), 0, setup::InsertDiskDlgProc, &label);
+    ASSERT_NE(hDlg, 0);
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+    RECT client;
+    GetClientRect(hDlg, &client);
+    auto* text = qobject_cast<QLabel*>(plt::backend::qtWidgetOf(GetDlgItem(hDlg, resources::IDC_DISKLABEL)));
+    ASSERT_NE(text, nullptr);
+    const QFontMetrics metrics(text->font());
+    EXPECT_GE(text->height(), 2 * metrics.lineSpacing()) << "two lines of the label";
+    EXPECT_LE(metrics.boundingRect(QRect(0, 0, text->width(), 1000), Qt::TextWordWrap, "Peltrano Disk 2: Pictures and Help").height(),
+        text->height()) << "a label of the distribution fits";
+    EXPECT_LE(text->geometry().right(), client.right);
+    for (QLabel* icon : plt::backend::qtWidgetOf(hDlg)->findChildren<QLabel*>()) {
+        if (icon->pixmap().isNull())
+            continue;
+        EXPECT_EQ(icon->size(), icon->pixmap().size() / icon->pixmap().devicePixelRatio()) << "the whole icon";
+        EXPECT_LE(icon->geometry().bottom(), client.bottom);
+    }
+    DestroyWindow(hDlg);
     plt::user::resetUser();
 }
 
