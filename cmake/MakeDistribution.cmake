@@ -4,7 +4,8 @@
 # manager the installer starts when none runs), and the programs with their settings file;
 # DISK2 the pictures of the built-in show and the help documents (whichever *.html documents
 # the bin directory holds now). Everything installs into the destination directory itself,
-# where the programs look for their files.
+# where the programs look for their files. The default destination is under the user's home
+# ("~", which the installer expands), whatever directory the installer is started from.
 if(NOT BIN OR NOT OUT)
   message(FATAL_ERROR "usage: cmake -DBIN=<bin directory> -DOUT=<output directory> -P MakeDistribution.cmake")
 endif()
@@ -109,7 +110,7 @@ foreach(with_pages IN ITEMS TRUE FALSE)
   endif()
   set(inf "")
   foreach(line IN ITEMS
-      "[Application]" "AppName=Peltrano Sample Program" "DefDir=Peltrano" "SpaceNeeded=${kilobytes}"
+      "[Application]" "AppName=Peltrano Sample Program" "DefDir=~/Peltrano" "SpaceNeeded=${kilobytes}"
       "DefPMGroup=PELTRANO.GRP,Peltrano"
       "[Disks]" "1=Peltrano Disk 1: Programs" "2=Peltrano Disk 2: Pictures and Help"
       "[Dirs]" "1=.")

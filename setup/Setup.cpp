@@ -36,6 +36,9 @@ constexpr const char* kPartialSuffix = ".setup-part";
 
 constexpr UINT kMainBoxStyle = MB_TASKMODAL | MB_ICONINFORMATION;
 
+// The window class METER.DLL registers, which the progress dialog's bar is made of.
+constexpr const char* kMeterClass = "meter";
+
 bool endsWithSeparator(const std::string& path)
 {
     return !path.empty() && (path.back() == '\\' || path.back() == '/');
@@ -254,6 +257,14 @@ int install(HINSTANCE hInstance)
         MsgBox(hInstance, 0, IDS_NOMETER, SZAPPNAME, kMainBoxStyle);
         return 0;
     }
+    // A library of that name that gives no "meter" class is not the meter library: the
+    // progress dialog could not be made with it.
+    WNDCLASS meterClass;
+    if (!GetClassInfo(hMeter, kMeterClass, &meterClass)) {
+        FreeLibrary(hMeter);
+        MsgBox(hInstance, 0, IDS_NOMETER, SZAPPNAME, kMainBoxStyle);
+        return 0;
+    }
     std::string infPath = withSeparator(SZSRCDIR) + "SETUP.INF";
     const LONG read = SETUPINFOSYS(SI_READINF, 0, &infPath);
     if (read != 0) {
@@ -285,8 +296,7 @@ int install(HINSTANCE hInstance)
         }
         const std::uint64_t freeKB = freeKilobytes(SZDSTDIR);
         if (freeKB < nSpaceNeeded) {
-            const char drive = SZDSTDIR.empty() ? '?' : SZDSTDIR.front();
-            MsgBox(hInstance, 0, IDS_NOSPACE, SZAPPNAME, kMainBoxStyle, drive, freeKB, nSpaceNeeded);
+            MsgBox(hInstance, 0, IDS_NOSPACE, SZAPPNAME, kMainBoxStyle, SZDSTDIR, freeKB, nSpaceNeeded);
             continue;
         }
         ShowWindow(hDlg, SW_SHOWNORMAL);

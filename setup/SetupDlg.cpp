@@ -1,6 +1,7 @@
 #include "setup/SetupDlg.h"
 
 #include "resources/setup/SetupResources.h"
+#include "setup/HomeDirectory.h"
 #include "setup/Setup.h"
 #include "setup/SetupInf.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 using namespace resources;
 
-// Caption = the application's name; placed centred across the screen and a third of the way
-// down, its size and Z order kept.
+// Caption = the application's name; placed centred across the screen the user sees and a
+// third of the way down, its size and Z order kept.
 void initDialog(HWND hDlg)
 {
     std::string appName;
@@ -22,8 +23,9 @@ void initDialog(HWND hDlg)
     SetWindowText(hDlg, appName.c_str());
     RECT rect;
     GetWindowRect(hDlg, &rect);
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 3;
+    const SIZE screen = GetRealScreenSize();
+    const int x = (screen.cx - (rect.right - rect.left)) / 2;
+    const int y = (screen.cy - (rect.bottom - rect.top)) / 3;
     SetWindowPos(hDlg, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
@@ -71,14 +73,15 @@ BOOL CALLBACK WelcomeDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
         initDialog(hDlg);
         std::string defDir;
         SETUPINFOSYS(SI_DEFDIR, 0, &defDir);
-        SetDlgItemText(hDlg, IDC_DESTDIR, defDir.c_str());
+        // The default is shown as the full path it stands for.
+        SetDlgItemText(hDlg, IDC_DESTDIR, expandHomeDirectory(defDir).c_str());
         enableOkByEdit(hDlg, IDC_DESTDIR);
         return TRUE;
     }
     case WM_COMMAND:
         return pathDialogCommand(hDlg, wParam, IDC_DESTDIR, [](const std::string& text) {
             OFSTRUCT of;
-            OpenFile(text.c_str(), &of, OF_PARSE);
+            OpenFile(expandHomeDirectory(text).c_str(), &of, OF_PARSE);
             SZDSTDIR = of.szPathName;
         });
     default:

@@ -5,6 +5,11 @@
 //
 // Window word 0 of the client window holds the partner: the server window of the
 // conversation, or 0 when there is none.
+//
+// The commands' arguments are quoted where the server would read them otherwise (a
+// destination may hold commas, brackets, parentheses, quotes and blanks), and inside a
+// command line a path that holds blanks is quoted as one word: plain names and paths go out
+// exactly as the command formats give them.
 #include "setup/SetupPM.h"
 
 #include "platform/kernel/Format.h"
@@ -33,6 +38,11 @@ constexpr DWORD kTerminateWaitMs = 3000;
 // The longest application name that is started when no server answers.
 constexpr int kMaxServerName = 100;
 
+// Whether the conversation of the running CREATEPMINFO is with a server the installer
+// started because none answered: that server served only this installation and is asked to
+// end with it, so that its window does not stay behind.
+bool bStartedServer = false;
+
 // wsprintf's formats, into a buffer that holds the whole text: a path in a command is never
 // cut.
 template <class... Args>
@@ -45,6 +55,37 @@ std::string formatCommand(const char* format, const Args&... args)
     std::vector<char> text(size);
     plt::kernel::formatInto(text, format, list);
     return text.data();
+}
+
+// The text in double quotes, each double quote in it doubled: how both a command's
+// argument and a word of a command line keep what would otherwise end or split them.
+std::string inDoubleQuotes(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+// An argument of a command as the server's parser takes it: quoted when it holds a
+// character that would end or break it there (comma, parenthesis, bracket, double quote) or
+// blanks at either end that would be stripped; else as it is.
+std::string commandArgument(const std::string& text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const bool needsQuotes = text.find_first_of(",()[]\"") != std::string::npos
+        || (!text.empty() && (isBlank(text.front()) || isBlank(text.back())));
+    return needsQuotes ? inDoubleQuotes(text) : text;
+}
+
+// A path as one word of a command line: quoted when it holds a blank or a double quote, so
+// that the line's reader does not split it.
+std::string commandLineWord(const std::string& path)
+{
+    return path.find_first_of(" \t\"") == std::string::npos ? path : inDoubleQuotes(path);
 }
 
 HWND partnerOf(HWND hwnd)
@@ -64,8 +105,9 @@ LRESULT openConversation(HWND hwnd, WPARAM wParam, LPARAM lParam)
     if (!partnerOf(hwnd)) {
         char szApplication[kMaxServerName + 1];
         GlobalGetAtomName(LOWORD(DWORD(atoms)), szApplication, sizeof szApplication);
-        WinExec(szApplication, SW_RESTORE);
+        const bool started = WinExec(szApplication, SW_RESTORE) >= 32;
         SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, hwnd, atoms);
+        bStartedServer = started && partnerOf(hwnd);
     }
     if (!partnerOf(hwnd)) {
         DefWindowProc(hwnd, WM_NCDESTROY, 0, 0);
@@ -188,16 +230,18 @@ std::string pathInDirectory(int k, const std::string& name)
     return destinationPrefix() + plt::kernel::toPosixSeparators(szPath) + "/" + name;
 }
 
+// The item's command line; a path into the destination is one word of it whatever the
+// destination's name holds.
 std::string commandLineOf(int item)
 {
     std::string szCmdLine;
     const LONG k = SETUPINFOSYS(SI_PMCMDLINE, item, &szCmdLine);
     if (k >= 0)
-        return pathInDirectory(int(k), szCmdLine);
+        return commandLineWord(pathInDirectory(int(k), szCmdLine));
     const std::size_t blank = szCmdLine.find(' ');
     if (blank == std::string::npos)
         return szCmdLine;
-    return formatCommand("%s %s%s", szCmdLine.substr(0, blank), destinationPrefix(), szCmdLine.substr(blank + 1));
+    return formatCommand("%s %s", szCmdLine.substr(0, blank), commandLineWord(destinationPrefix() + szCmdLine.substr(blank + 1)));
 }
 
 struct IconPlace {
@@ -233,6 +277,7 @@ int CREATEPMINFO(HINSTANCE hInstance)
 {
     const ATOM aApplication = GlobalAddAtom(SZPROGMAN);
     const ATOM aTopic = GlobalAddAtom(SZPROGMAN);
+    bStartedServer = false;
     const HWND hwndClient = CreateWindow(SZCLASSNAME, "", 0, 0, 0, 0, 0, 0, 0, hInstance,
         reinterpret_cast<const void*>(std::uintptr_t(MAKELONG(aApplication, aTopic))));
     GlobalDeleteAtom(aApplication);
@@ -248,17 +293,22 @@ int CREATEPMINFO(HINSTANCE hInstance)
     std::string szGroupFile;
     SETUPINFOSYS(SI_GROUPNAME, 0, &szGroupName);
     SETUPINFOSYS(SI_GROUPFILE, 0, &szGroupFile);
-    sendCommand(hwndClient, formatCommand("[CreateGroup(%s%s%s)]", szGroupName, szGroupFile.empty() ? "" : ",", szGroupFile));
-    LRESULT result = sendCommand(hwndClient, formatCommand("[ShowGroup(%s,1)]", szGroupName));
+    const std::string groupName = commandArgument(szGroupName);
+    sendCommand(hwndClient,
+        formatCommand("[CreateGroup(%s%s%s)]", groupName, szGroupFile.empty() ? "" : ",", commandArgument(szGroupFile)));
+    LRESULT result = sendCommand(hwndClient, formatCommand("[ShowGroup(%s,1)]", groupName));
 
     const int nItems = int(SETUPINFOSYS(SI_NPMITEMS, 0, nullptr));
     for (int i = 0; i < nItems && result; ++i) {
         std::string szTitle;
         SETUPINFOSYS(SI_PMTITLE, i, &szTitle);
         const IconPlace icon = iconOf(i);
-        result = sendCommand(hwndClient, formatCommand("[AddItem(%s,%s,%s,%d)]", commandLineOf(i), szTitle, icon.path, icon.index));
+        result = sendCommand(hwndClient, formatCommand("[AddItem(%s,%s,%s,%d)]", commandArgument(commandLineOf(i)),
+            commandArgument(szTitle), commandArgument(icon.path), icon.index));
     }
 
+    if (bStartedServer)
+        sendCommand(hwndClient, "[ExitProgman(0)]"); // its answer does not change the result
     DestroyWindow(hwndClient);
     EnableWindow(hwndProgman, TRUE);
     return int(result);

@@ -53,8 +53,9 @@ public:
     // style, menu and place already. A window system with its own full-screen mode uses it
     // and reports the client size it gives.
     virtual void fullScreenChanged(HWND) {}
-    // The screen the window is on (screen coordinates): what it covers full screen. Without
-    // screens of its own a backend has the virtual screen's.
+    // The screen the window is on (screen coordinates), the primary one for no window: what
+    // the window covers full screen, and where a window placed for the user is centred.
+    // Without screens of its own a backend has the virtual screen's.
     virtual RECT screenOf(HWND hwnd);
     // The dialog units a template's controls are laid out in: those of the font the backend
     // shows the dialog's text in, so that the text fits its controls. Without fonts of its own

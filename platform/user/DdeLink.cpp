@@ -22,6 +22,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kAnswerTime{2000};
 
+// What one other program can hold here: stand-ins for its windows, and copies of its
+// commands that this program's windows have not acknowledged yet.
+constexpr std::size_t kMaxStandInsPerProgram = 64;
+constexpr std::size_t kMaxUnacknowledgedPerProgram = 64;
+
 using RemoteId = std::pair<pid_t, HWND>;
 
 // A WM_DDE_EXECUTE posted to another program and not yet acknowledged.
@@ -58,6 +63,10 @@ struct LinkState {
     std::vector<PendingExecute> pending;
     std::vector<ReceivedCommands> received;
     std::set<std::pair<HWND, HWND>> talks; // (this program's window, stand-in)
+    // Conversations of `talks` that one side has terminated; the other side's
+    // WM_DDE_TERMINATE ends them.
+    std::set<std::pair<HWND, HWND>> terminatedHere;
+    std::set<std::pair<HWND, HWND>> terminatedThere;
 };
 
 LinkState& link()
@@ -111,6 +120,60 @@ bool bytesOf(HGLOBAL block, std::string& out)
     return true;
 }
 
+// This program's window that a frame may address: a live window that is no stand-in.
+bool isLocalWindow(HWND hwnd)
+{
+    const Window* w = userState().window(hwnd);
+    return w && !w->remote;
+}
+
+void forgetStandIn(HWND proxy)
+{
+    LinkState& l = link();
+    const auto of = [proxy](const std::pair<HWND, HWND>& talk) { return talk.second == proxy; };
+    std::erase_if(l.talks, of);
+    std::erase_if(l.terminatedHere, of);
+    std::erase_if(l.terminatedThere, of);
+    if (auto it = l.remoteOf.find(proxy); it != l.remoteOf.end()) {
+        l.proxyOf.erase(it->second);
+        l.remoteOf.erase(it);
+    }
+    userState().windows.remove(proxy);
+}
+
+// A stand-in nothing here waits on: no live window of this program is in conversation with
+// it and no command sent through it is unacknowledged.
+bool isIdle(HWND proxy)
+{
+    const LinkState& l = link();
+    for (const auto& [local, standIn] : l.talks)
+        if (standIn == proxy && isLocalWindow(local))
+            return false;
+    return std::none_of(l.pending.begin(), l.pending.end(), [proxy](const PendingExecute& p) { return p.proxy == proxy; });
+}
+
+// Room for one more stand-in of program `pid`: at the bound, an idle one of its stand-ins
+// gives way; false when all of them are in use.
+bool roomForStandIn(pid_t pid)
+{
+    LinkState& l = link();
+    std::vector<HWND> ofProgram;
+    for (const auto& [proxy, id] : l.remoteOf)
+        if (id.first == pid)
+            ofProgram.push_back(proxy);
+    if (ofProgram.size() < kMaxStandInsPerProgram)
+        return true;
+    for (HWND proxy : ofProgram) {
+        if (isIdle(proxy)) {
+            forgetStandIn(proxy);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The stand-in of window `remote` of program `pid`, made when there is none; 0 when it
+// cannot be made.
 HWND proxyFor(pid_t pid, HWND remote)
 {
     if (remote == 0)
@@ -118,6 +181,8 @@ HWND proxyFor(pid_t pid, HWND remote)
     LinkState& l = link();
     if (auto it = l.proxyOf.find({pid, remote}); it != l.proxyOf.end())
         return it->second;
+    if (!roomForStandIn(pid))
+        return 0;
     auto w = std::make_unique<Window>();
     w->remote = true;
     w->style = WS_POPUP;
@@ -128,13 +193,6 @@ HWND proxyFor(pid_t pid, HWND remote)
     l.proxyOf[{pid, remote}] = proxy;
     l.remoteOf[proxy] = {pid, remote};
     return proxy;
-}
-
-// This program's window that a frame may address: a live window that is no stand-in.
-bool isLocalWindow(HWND hwnd)
-{
-    const Window* w = userState().window(hwnd);
-    return w && !w->remote;
 }
 
 std::shared_ptr<DdeConnection> connectionOfProxy(HWND proxy, HWND& remote)
@@ -208,6 +266,12 @@ std::optional<LPARAM> incomingLParam(const DdeConnection& from, const Frame& f)
         return f.lParam;
     if (f.data.empty())
         return withBlock(f.message, f.lParam, 0); // a block without bytes names nothing here
+    if (f.message == WM_DDE_EXECUTE) {
+        const auto ofSender = [&](const ReceivedCommands& r) { return r.pid == from.pid; };
+        const LinkState& l = link();
+        if (std::size_t(std::count_if(l.received.begin(), l.received.end(), ofSender)) >= kMaxUnacknowledgedPerProgram)
+            return std::nullopt;
+    }
     const HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(f.data.size()));
     void* p = copy ? GlobalLock(copy) : nullptr;
     if (!p) {
@@ -222,25 +286,40 @@ std::optional<LPARAM> incomingLParam(const DdeConnection& from, const Frame& f)
     return withBlock(f.message, f.lParam, copy);
 }
 
+// An initiation broadcast by another program: its stand-in stays only when a window of this
+// program took the conversation up (answered through it).
+void handleInitiate(DdeConnection& from, const Frame& f)
+{
+    LinkState& l = link();
+    const bool known = l.proxyOf.count({from.pid, f.wParam}) != 0;
+    const HWND proxy = proxyFor(from.pid, f.wParam);
+    if (!proxy)
+        return;
+    std::vector<HWND> tops;
+    userState().windows.forEach([&](std::uint16_t hwnd, const Window& w) {
+        if (!w.isChild() && !w.remote && !w.destroying)
+            tops.push_back(hwnd);
+    });
+    for (HWND top : tops)
+        if (isLocalWindow(top))
+            sendMessageCore(top, f.message, proxy, f.lParam);
+    if (!known && l.remoteOf.count(proxy) && isIdle(proxy))
+        forgetStandIn(proxy);
+}
+
 LRESULT handleSend(DdeConnection& from, const Frame& f)
 {
     if (!isDdeMessage(f.message))
         return 0;
-    const HWND proxy = proxyFor(from.pid, f.wParam);
     if (f.target == 0) {
-        if (f.message != WM_DDE_INITIATE)
-            return 0;
-        std::vector<HWND> tops;
-        userState().windows.forEach([&](std::uint16_t hwnd, const Window& w) {
-            if (!w.isChild() && !w.remote && !w.destroying)
-                tops.push_back(hwnd);
-        });
-        for (HWND top : tops)
-            if (isLocalWindow(top))
-                sendMessageCore(top, f.message, proxy, f.lParam);
+        if (f.message == WM_DDE_INITIATE)
+            handleInitiate(from, f);
         return 0;
     }
     if (!isLocalWindow(f.target))
+        return 0;
+    const HWND proxy = proxyFor(from.pid, f.wParam);
+    if (!proxy)
         return 0;
     const std::optional<LPARAM> lParam = incomingLParam(from, f);
     if (!lParam)
@@ -249,15 +328,32 @@ LRESULT handleSend(DdeConnection& from, const Frame& f)
     return sendMessageCore(f.target, f.message, proxy, *lParam);
 }
 
+// A WM_DDE_TERMINATE between this program's window `local` and the stand-in `proxy`, sent
+// by this side (`here`) or the other: the second of the two ends their conversation.
+void noteTerminate(HWND local, HWND proxy, bool here)
+{
+    LinkState& l = link();
+    const std::pair<HWND, HWND> talk{local, proxy};
+    std::set<std::pair<HWND, HWND>>& mine = here ? l.terminatedHere : l.terminatedThere;
+    std::set<std::pair<HWND, HWND>>& theirs = here ? l.terminatedThere : l.terminatedHere;
+    if (theirs.erase(talk)) {
+        l.talks.erase(talk);
+        return;
+    }
+    mine.insert(talk);
+    l.talks.insert(talk);
+}
+
 void handlePost(DdeConnection& from, const Frame& f)
 {
     LinkState& l = link();
     if (!isDdeMessage(f.message) || !isLocalWindow(f.target))
         return;
     const HWND proxy = proxyFor(from.pid, f.wParam);
-    const std::optional<LPARAM> lParam = incomingLParam(from, f);
+    const std::optional<LPARAM> lParam = proxy ? incomingLParam(from, f) : std::nullopt;
     if (!lParam) {
-        // No room for the commands: the sender hears a refusal instead of waiting for ever.
+        // No room for the stand-in or the commands: the sender hears a refusal instead of
+        // waiting for ever.
         if (f.message == WM_DDE_EXECUTE) {
             Frame refusal;
             refusal.type = FrameType::Post;
@@ -275,7 +371,10 @@ void handlePost(DdeConnection& from, const Frame& f)
             return p.proxy == proxy && p.from == f.target && p.commands == commands;
         });
     }
-    l.talks.insert({f.target, proxy});
+    if (f.message == WM_DDE_TERMINATE)
+        noteTerminate(f.target, proxy, false);
+    else
+        l.talks.insert({f.target, proxy});
     PostMessage(f.target, f.message, proxy, *lParam);
 }
 
@@ -317,15 +416,12 @@ void handleDisconnect(const DdeConnection& gone)
         }
     }
     std::erase_if(l.received, [&](const ReceivedCommands& r) { return r.pid == pid; });
-    for (auto it = l.remoteOf.begin(); it != l.remoteOf.end();) {
-        if (it->second.first == pid) {
-            userState().windows.remove(it->first);
-            l.proxyOf.erase(it->second);
-            it = l.remoteOf.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<HWND> standIns;
+    for (const auto& [proxy, id] : l.remoteOf)
+        if (id.first == pid)
+            standIns.push_back(proxy);
+    for (HWND proxy : standIns)
+        forgetStandIn(proxy);
 }
 
 void handle(DdeIncoming& incoming)
@@ -399,6 +495,8 @@ void closeDde()
     l.pending.clear();
     l.received.clear();
     l.talks.clear();
+    l.terminatedHere.clear();
+    l.terminatedThere.clear();
 }
 
 bool isRemoteWindow(HWND hwnd)
@@ -443,7 +541,10 @@ BOOL postToRemote(HWND proxy, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == WM_DDE_EXECUTE)
         l.pending.push_back(PendingExecute{proxy, wParam, block});
-    l.talks.insert({wParam, proxy});
+    if (message == WM_DDE_TERMINATE)
+        noteTerminate(wParam, proxy, true);
+    else
+        l.talks.insert({wParam, proxy});
     return TRUE;
 }
 

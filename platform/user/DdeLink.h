@@ -4,9 +4,15 @@
 //
 // Rules:
 // - A stand-in is a Window with `remote` set, in the window table, named by (process id,
-//   window handle there); one stand-in per remote window, made when that window is first
-//   met. It has no class, procedure, framebuffer or backend window, is never a broadcast's
-//   target and is not counted among the program's windows.
+//   window handle there); one stand-in per remote window, made when a message from or to
+//   that window is delivered. It has no class, procedure, framebuffer or backend window, is
+//   never a broadcast's target and is not counted among the program's windows.
+// - A stand-in made for another program's initiation that no window here took up goes at
+//   once. A program has at most kMaxStandInsPerProgram stand-ins here: at the bound an idle
+//   one (no live window here in conversation with it, no command through it unacknowledged)
+//   gives way, and when none is idle what comes from a further window of that program is
+//   dropped (its commands refused). A conversation ends when both sides have sent
+//   WM_DDE_TERMINATE. So one program cannot fill the window table, whatever it sends.
 // - Stand-ins of a program go when its connection ends (after the answers DdeMessages.h
 //   lists), and all of them when the link closes (resetUser).
 // - Every wait for another program's answer ends after two seconds or when its connection

@@ -18,6 +18,10 @@
 // - Only DDE messages cross: posting another message to a stand-in fails, sending one
 //   returns 0. Sending to a stand-in waits for the other program's answer at most two
 //   seconds.
+// - What one other program can hold here is bounded: stand-ins for 64 of its windows in
+//   conversation at a time, and 64 of its WM_DDE_EXECUTE commands not yet acknowledged; a
+//   command beyond that is acknowledged negatively at once, other messages beyond it are
+//   dropped.
 // - When the other program ends or breaks the connection, every WM_DDE_EXECUTE it had not
 //   acknowledged is answered with a negative WM_DDE_ACK, each window that was talking to it
 //   gets WM_DDE_TERMINATE from it, and its stand-ins cease to be windows.

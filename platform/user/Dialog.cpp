@@ -128,6 +128,9 @@ HWND createDialogCore(HINSTANCE instance, const DialogTemplate& t, HWND owner, D
             cw->control->icon = iconFromResource(instance, ResourceId(item.text));
             if (!cw->control->icon)
                 cw->control->icon = LoadIcon(0, IDI_APPLICATION);
+            // An icon control takes its icon's size, whatever the template says.
+            if (const Icon* icon = s.icons.get(cw->control->icon))
+                SetWindowPos(control, 0, 0, 0, icon->image.width, icon->image.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             backend().controlChanged(control); // the control was shown before it had its icon
         }
         if (cw->control && cw->control->kind == ControlKind::Button && (item.style & 0x0F) == BS_DEFPUSHBUTTON)

@@ -856,6 +856,12 @@ BOOL SetWindowProgress(HWND hwnd, UINT done, UINT total);
 BOOL SetWindowFullScreen(HWND hwnd, BOOL full);
 BOOL IsWindowFullScreen(HWND hwnd);
 
+// ---- the real screen (this port's addition) -----------------------------------------------
+// The size of the screen on which top-level windows appear to the user: the window system's
+// own screen where there is one, else the virtual screen (SM_CXSCREEN, SM_CYSCREEN). A window
+// placed for the user, such as a dialog centred on the screen, is placed on this one.
+SIZE GetRealScreenSize();
+
 // ---- message boxes -----------------------------------------------------------------------
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;

@@ -50,8 +50,9 @@ DialogTemplate insertDiskDialog()
     DialogTemplate d = dialog(192, 72);
     d.items = {
         {"STATIC", "#11", 0xFFFF, SS_ICON, 4, 4, 16, 16},
-        {"STATIC", "Setup needs the following disk:", 0xFFFF, SS_LEFT, 40, 4, 112, 8},
-        {"STATIC", "Application Diskette", IDC_DISKLABEL, SS_LEFT, 40, 12, 112, 12},
+        // The label (up to 49 characters) has room for two lines.
+        {"STATIC", "Setup needs the following disk:", 0xFFFF, SS_LEFT, 40, 4, 148, 8},
+        {"STATIC", "Application Diskette", IDC_DISKLABEL, SS_LEFT, 40, 12, 148, 18},
         {"EDIT", "", IDC_SOURCEDIR, kPathEdit, 16, 32, 160, 12},
         {"BUTTON", "&Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 48, 52, 32, 16},
         {"BUTTON", "&Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 112, 52, 32, 16},
@@ -133,7 +134,8 @@ plt::user::ResourceTable setupResources()
         {IDS_NOMETER, "Setup cannot find the METER.DLL file.\nPlease verify the distribution diskette."},
         {IDS_NOMEMORY, "Insufficient memory to run Setup.\nClose some applications and try again."},
         {IDS_NOINF, "The %s file cannot be found.\nPlease verify the distribution diskette."},
-        {IDS_NOSPACE, "Drive %c: contains %ldK of free disk space.\nSetup requires a minimum of %ldK.\nPlease select another drive."},
+        // Drives have no letters here: the disk is named by the destination it would hold.
+        {IDS_NOSPACE, "The disk of %s contains %ldK of free disk space.\nSetup requires a minimum of %ldK.\nPlease select a directory on another disk."},
         {IDS_NODIR, "The %s directory cannot be created.\nEnter another directory or try another drive."},
         {IDS_CONFIRMCANCEL, "Setup has not completed installing the software.\nAre you sure you want to cancel?"},
         {IDS_NOTINSTALLED, "The software has not been successfully installed.\nYou must run Setup again before using the software."},

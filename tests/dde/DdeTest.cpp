@@ -4,6 +4,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/PrivateRuntimeDir.h"
 #include "platform/user/DdeFrame.h"
+#include "platform/user/DdeLink.h"
 #include "platform/user/User.h"
 #include "tests/dde/DdeTestSupport.h"
 
@@ -180,9 +181,9 @@ LRESULT RecordingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void pumpUntil(const std::function<bool()>& done)
+void pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     MSG msg;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
@@ -246,6 +247,108 @@ TEST_F(DdeTest, GarbageFromAPeerIsDroppedAndItsEndTerminatesTheConversation)
 
     // The unacknowledged commands' block is the receiver's, as the protocol has it.
     EXPECT_EQ(GlobalFree(commands), 0);
+    EXPECT_EQ(plt::kernel::liveGlobalBlocks(), blocks);
+    GlobalDeleteAtom(service);
+    DestroyWindow(hwnd);
+}
+
+// A peer of this user that floods a window with messages from windows it never names again,
+// and commands it never sees acknowledged, holds no more than its bound here: the window
+// table keeps room for other programs' conversations.
+TEST_F(DdeTest, APeerCannotFillTheWindowTable)
+{
+    received.clear();
+    WNDCLASS wc;
+    wc.lpfnWndProc = RecordingWndProc;
+    wc.lpszClassName = "Recording";
+    ASSERT_TRUE(RegisterClass(&wc));
+    const HWND hwnd = CreateWindow("Recording", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    const ATOM service = GlobalAddAtom("PROGMAN"); // joins
+    const std::size_t blocks = plt::kernel::liveGlobalBlocks();
+
+    const fs::path socketPath = folders.dir.path() / "run" / "peltrano" / (std::to_string(::getpid()) + ".sock");
+    const int peer = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    using plt::user::Frame;
+    using plt::user::FrameType;
+    const auto sendFrame = [&](const Frame& f) {
+        const std::vector<std::byte> b = encodeFrame(f);
+        ASSERT_EQ(::send(peer, b.data(), b.size(), 0), ssize_t(b.size()));
+    };
+    // What this program sends the peer (answers, refusals), read so that it never waits.
+    std::vector<Frame> answers;
+    const auto readAnswers = [&] {
+        std::vector<std::byte> buffer(plt::user::kMaxFrameBytes);
+        for (ssize_t n; (n = ::recv(peer, buffer.data(), buffer.size(), MSG_DONTWAIT)) > 0;)
+            if (std::optional<Frame> f = plt::user::decodeFrame(std::span(buffer.data(), std::size_t(n))))
+                answers.push_back(*f);
+    };
+    const auto settle = [&] {
+        pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+        readAnswers();
+    };
+
+    // Initiations nobody here takes up leave no stand-in behind.
+    for (WORD i = 1; i <= 300; ++i) {
+        sendFrame(Frame{FrameType::Send, i, 0, WPARAM(0x0100 + i), WM_DDE_INITIATE, 0, {}});
+        if (i % 50 == 0)
+            settle();
+    }
+    settle();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(), [](const Received& r) { return r.message == WM_DDE_INITIATE; }), 300);
+    EXPECT_EQ(plt::user::remoteWindowCount(), 0u);
+
+    // Messages from 5000 windows: the first 64 reach the window, the rest are dropped.
+    received.clear();
+    for (unsigned i = 1; i <= 5000; ++i) {
+        sendFrame(Frame{FrameType::Post, 0, hwnd, WPARAM(0x1000 + i), WM_DDE_ACK, 0, {}});
+        if (i % 500 == 0)
+            settle();
+    }
+    settle();
+    EXPECT_EQ(received.size(), 64u);
+    EXPECT_EQ(plt::user::remoteWindowCount(), 64u);
+
+    // Commands never acknowledged: 64 copies are held, the others are refused at once.
+    received.clear();
+    answers.clear();
+    for (unsigned i = 1; i <= 100; ++i)
+        sendFrame(Frame{FrameType::Post, 0, hwnd, WPARAM(0x1001), WM_DDE_EXECUTE, LPARAM(MAKELONG(0, 0x9000 + i)),
+            std::string("[Reload()]\0", 11)});
+    settle();
+    EXPECT_EQ(received.size(), 64u);
+    std::vector<HGLOBAL> held;
+    for (const Received& r : received)
+        held.push_back(HIWORD(DWORD(r.lParam)));
+    EXPECT_EQ(plt::kernel::liveGlobalBlocks(), blocks + 64);
+    EXPECT_EQ(std::count_if(answers.begin(), answers.end(), [](const Frame& f) {
+        return f.message == WM_DDE_ACK && LOWORD(DWORD(f.lParam)) == 0;
+    }), 36);
+
+    // Another program still gets a conversation with the window.
+    received.clear();
+    ASSERT_GE(WinExec((std::string(DDE_TEST_SERVER) + " " + log).c_str(), SW_SHOWNA), 32u);
+    SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, hwnd, LPARAM(MAKELONG(service, service)));
+    const auto acknowledgement = [] {
+        return std::find_if(received.begin(), received.end(), [](const Received& r) { return r.message == WM_DDE_ACK; });
+    };
+    pumpUntil([&] { return acknowledgement() != received.end(); });
+    ASSERT_NE(acknowledgement(), received.end()) << "the server's answer found no room";
+    const HWND server = acknowledgement()->from;
+    EXPECT_TRUE(plt::user::isRemoteWindow(server));
+    EXPECT_TRUE(PostMessage(server, WM_DDE_TERMINATE, hwnd, 0L));
+    awaitLog(log, [](const auto& lines) { return hasLine(lines, "END"); });
+
+    // The held commands are the window's to free, as the protocol has it.
+    received.clear();
+    ::close(peer);
+    pumpUntil([] { return plt::user::remoteWindowCount() == 0; });
+    EXPECT_EQ(plt::user::remoteWindowCount(), 0u);
+    for (HGLOBAL h : held)
+        EXPECT_EQ(GlobalFree(h), 0);
     EXPECT_EQ(plt::kernel::liveGlobalBlocks(), blocks);
     GlobalDeleteAtom(service);
     DestroyWindow(hwnd);

@@ -86,6 +86,24 @@ TEST(DesktopEntryTest, ExecArgumentsAreQuotedAndEscaped)
     EXPECT_EQ(escapeString("a\nb\tc\x01"), "a\\nb\\tc");
 }
 
+TEST(ProgramGroupsWordsTest, QuotedPartsOfACommandLineStayOneWord)
+{
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char* line;
+        Words exec;
+    };
+    const Case cases[] = {
+        {"/no such/dir/run", {"/no", "such/dir/run"}}, // unquoted and missing: it ends at the first blank
+        {"\"/no such/run\" \"/a b/doc.txt\" -x", {"/no such/run", "/a b/doc.txt", "-x"}},
+        {"no-such-program \"/d/a \"\"q\"\", (b) [c]/README.TXT\"", {"no-such-program", "/d/a \"q\", (b) [c]/README.TXT"}},
+        {"no-such-program a\"b c\"d  \"\"  e", {"no-such-program", "ab cd", "", "e"}},
+        {"  \"/x/Ünï/run\"  ", {"/x/Ünï/run"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(execOfCommandLine(c.line), c.exec) << c.line;
+}
+
 class ProgramGroupsTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -139,6 +157,7 @@ TEST_F(ProgramGroupsTest, FailuresStopTheStringAndExitIsReported)
     EXPECT_FALSE(stopped.succeeded);
     EXPECT_TRUE(groups.items("G").empty());
     EXPECT_FALSE(runner.run("[CreateGroup(H)][AddItem(/bin/true").succeeded); // invalid: nothing runs
+    EXPECT_FALSE(runner.run("[CreateGroup(G)][AddItem(\"\"\"\"\"\",Nothing)]").succeeded) << "an empty program";
     EXPECT_FALSE(groups.hasGroup("H"));
     const RunResult exit = runner.run("[ExitProgman(1)]");
     EXPECT_TRUE(exit.succeeded && exit.exitRequested);

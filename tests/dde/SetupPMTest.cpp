@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kInf = "[Application]\r\n"
                              "AppName=Peltrano\r\n"
-                             "DefPMGroup=%GROUPFILE%,Peltrano Demo\r\n"
+                             "DefPMGroup=%GROUPFILE%,%GROUPNAME%\r\n"
                              "[Dirs]\r\n"
                              "1=.\r\n"
                              "2=DOCS\r\n"
@@ -58,10 +58,11 @@ protected:
         EXPECT_EQ(plt::user::liveUserObjects(plt::ObjectKind::Window), windows);
     }
 
-    void readInf(const std::string& groupFile)
+    void readInf(const std::string& groupFile, const std::string& groupName = "Peltrano Demo")
     {
         std::string text = kInf;
         text.replace(text.find("%GROUPFILE%"), 11, groupFile);
+        text.replace(text.find("%GROUPNAME%"), 11, groupName);
         std::string path = folders.dir.write("SETUP.INF", text);
         ASSERT_EQ(setup::SETUPINFOSYS(setup::SI_READINF, 0, &path), 0);
     }
@@ -124,7 +125,10 @@ TEST_F(SetupPMTest, StartsTheServerWhenNobodyAnswers)
     EXPECT_EQ(setup::CREATEPMINFO(instance), 1);
     const auto lines = awaitLog(log, ended);
     EXPECT_EQ(lines.front(), "SHOW 9"); // SW_RESTORE
-    EXPECT_EQ(commandsIn(lines).size(), 5u);
+    // The server started for the install is asked to end after the items.
+    const std::vector<std::string> commands = commandsIn(lines);
+    ASSERT_EQ(commands.size(), 6u);
+    EXPECT_EQ(commands.back(), "[ExitProgman(0)]");
 }
 
 TEST_F(SetupPMTest, NoServerAndNoneToStartGivesZero)
@@ -200,15 +204,113 @@ LRESULT executeThroughClient(HINSTANCE instance, const char* commands)
     return result;
 }
 
-TEST_F(SetupPMTest, TheProgramManagerIsStartedAndKeepsTheGroupAsValidDesktopEntries)
+// The value of a desktop entry's key, its string escapes undone.
+std::string valueOf(const std::string& entry, const std::string& key)
+{
+    const std::size_t at = entry.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + key.size() + 2;
+    const std::string raw = entry.substr(start, entry.find('\n', start) - start);
+    std::string value;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\' || i + 1 == raw.size()) {
+            value += raw[i];
+            continue;
+        }
+        const char e = raw[++i];
+        value += e == 's' ? ' ' : e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+    }
+    return value;
+}
+
+// The program and arguments a desktop runs for an Exec value: words at blanks, a quoted word
+// with its backslash escapes undone, and "%%" as "%".
+std::vector<std::string> execArguments(const std::string& exec)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == ' ') {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else if (c == '"') {
+            inWord = true;
+            for (++i; i < exec.size() && exec[i] != '"'; ++i)
+                word += exec[i] == '\\' && i + 1 < exec.size() ? exec[++i] : exec[i];
+        } else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+            inWord = true;
+            word += exec[++i];
+        } else {
+            inWord = true;
+            word += c;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+bool desktopFileValidate(const fs::path& file)
+{
+    return std::system(("desktop-file-validate '" + file.string() + "'").c_str()) == 0;
+}
+
+TEST_F(SetupPMTest, AnyDestinationGivesValidEntriesThatRunTheInstalledFiles)
+{
+    fs::create_symlink(PROGMAN_PROGRAM, folders.dir / "path/progman");
+    const std::string group = "Démo, (new) [1] \"q\"";
+    readInf("", group);
+    const bool validate = std::system("command -v desktop-file-validate > /dev/null 2>&1") == 0;
+    for (const char* name : {"a,b", "p (x)", "br [y] ]", "q\"uote\"", " two  blanks ", "Ünïcødé, ü"}) {
+        SCOPED_TRACE(name);
+        setup::SZDSTDIR = (folders.dir.path() / name / "APP").string();
+        d = setup::SZDSTDIR + "/";
+        fs::create_directories(d + "DOCS");
+        folders.dir.write(fs::relative(d + "APP.EXE", folders.dir.path()).string(), "#!/bin/sh\n");
+        fs::permissions(d + "APP.EXE", fs::perms::owner_all);
+        folders.dir.write(fs::relative(d + "DOCS/README.TXT", folders.dir.path()).string(), "text");
+
+        ASSERT_EQ(setup::CREATEPMINFO(instance), 1);
+        const progman::ProgramGroups groups(*progman::XdgFolders::fromEnvironment());
+        EXPECT_EQ(groups.groups(), std::vector<std::string>{group});
+        EXPECT_EQ(groups.items(group), (std::vector<std::string>{"App", "Guide", "Read me"}));
+        const std::pair<const char*, std::vector<std::string>> items[] = {
+            {"App", {d + "./APP.EXE"}},
+            {"Read me", {"NOTEPAD.EXE", d + "README.TXT"}}, // the document is one argument
+            {"Guide", {d + "DOCS/README.TXT"}},
+        };
+        for (const auto& [title, exec] : items) {
+            const fs::path file = groups.itemFile(group, title);
+            const std::string entry = folders.dir.read(fs::relative(file, folders.dir.path()).string());
+            EXPECT_EQ(execArguments(valueOf(entry, "Exec")), exec) << entry;
+            EXPECT_TRUE(!validate || desktopFileValidate(file)) << entry;
+        }
+        EXPECT_TRUE(!validate || desktopFileValidate(groups.directoryFile(group)));
+    }
+}
+
+// The program manager's window, 0 once it has gone, or as it is after five seconds.
+HWND awaitProgmanGone()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    HWND found = FindWindow("PROGMAN", nullptr);
+    while (found != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        found = FindWindow("PROGMAN", nullptr);
+    }
+    return found;
+}
+
+TEST_F(SetupPMTest, TheProgramManagerIsStartedKeepsTheGroupAsValidDesktopEntriesAndEndsWithTheInstall)
 {
     fs::create_symlink(PROGMAN_PROGRAM, folders.dir / "path/progman");
     EXPECT_EQ(setup::CREATEPMINFO(instance), 1);
-
-    // The server's main window, found in its process, is enabled again.
-    const HWND progman = FindWindow("PROGMAN", nullptr);
-    ASSERT_NE(progman, 0);
-    EXPECT_TRUE(IsWindowEnabled(progman));
+    EXPECT_EQ(awaitProgmanGone(), 0) << "the server started for the install ends with it";
 
     const progman::ProgramGroups groups(*progman::XdgFolders::fromEnvironment());
     EXPECT_EQ(groups.groups(), std::vector<std::string>{"Peltrano Demo"});
@@ -223,12 +325,37 @@ TEST_F(SetupPMTest, TheProgramManagerIsStartedAndKeepsTheGroupAsValidDesktopEntr
     EXPECT_TRUE(fs::exists(groups.menuFile("Peltrano Demo")));
     if (std::system("command -v desktop-file-validate > /dev/null 2>&1") == 0) {
         for (const fs::path& f : files)
-            EXPECT_EQ(std::system(("desktop-file-validate '" + f.string() + "'").c_str()), 0) << f;
+            EXPECT_TRUE(desktopFileValidate(f)) << f;
     }
+}
+
+TEST_F(SetupPMTest, AProgramManagerThatWasRunningStaysAndIsEnabledAgain)
+{
+    ASSERT_GE(WinExec(PROGMAN_PROGRAM, SW_SHOWNA), 32u);
+    // However the test ends, the server it started does not stay.
+    struct EndsTheServer {
+        HINSTANCE instance;
+        ~EndsTheServer()
+        {
+            if (FindWindow("PROGMAN", nullptr))
+                executeThroughClient(instance, "[ExitProgman(0)]");
+        }
+    } endsTheServer{instance};
+    EXPECT_EQ(setup::CREATEPMINFO(instance), 1);
+
+    // The server's main window, found in its process, is still there and enabled again.
+    const HWND progman = FindWindow("PROGMAN", nullptr);
+    ASSERT_NE(progman, 0);
+    EXPECT_TRUE(IsWindowEnabled(progman));
+
+    // Conversations that ended leave the server room for new ones, however many there were.
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(executeThroughClient(instance, "[ShowGroup(Peltrano Demo,1)]"), 1) << i;
 
     // Unknown commands are refused; ExitProgman ends the server.
     EXPECT_EQ(executeThroughClient(instance, "[NoSuchCommand()]"), 0);
     EXPECT_EQ(executeThroughClient(instance, "[ExitProgman(0)]"), 1);
+    EXPECT_EQ(awaitProgmanGone(), 0);
 }
 #endif
 

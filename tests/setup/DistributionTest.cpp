@@ -2,8 +2,10 @@
 // file of its disks arrives with its bytes and permissions, the settings file's slides are
 // all there, and the installed slide-show program starts and keeps running.
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/PreviousInstance.h"
 #include "setup/SetupInf.h"
 #include "tests/setup/SetupTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,7 +28,12 @@ TEST_F(DistributionTest, InstallsAPltdemoThatStarts)
     fs::remove_all(disk1);
     fs::copy(disks, dir.path(), fs::copy_options::recursive);
 
+    // Started from inside its first disk, the installer still offers a place in the home.
+    const std::string home = dir / "home";
+    const testsupport::ScopedEnv homeVariable("HOME", home);
+    fs::current_path(disk1);
     EXPECT_EQ(install({dest}), std::vector<unsigned>{1009});
+    EXPECT_EQ(seen.destinationDefaults, std::vector<std::string>{home + "/Peltrano"});
     EXPECT_TRUE(seen.diskLabels.empty()) << "disk 2 is the DISK2 folder beside DISK1: no prompt";
 
     const LONG nFiles = setup::SETUPINFOSYS(setup::SI_NFILES, 0, nullptr);
@@ -70,6 +77,37 @@ TEST_F(DistributionTest, InstallsAPltdemoThatStarts)
     EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "pltdemo ended early with status " << status;
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
+}
+
+// The installer started while another one of this user runs (this test holds its lock) ends
+// at once, showing nothing and touching nothing.
+TEST_F(DistributionTest, ASecondInstallerEndsAtOnce)
+{
+    const std::string setupProgram = std::string(DISTRIBUTION_DIR) + "/DISK1/setup";
+    ASSERT_TRUE(fs::exists(setupProgram)) << "build the distribution target";
+    const testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().string());
+    const testsupport::ScopedEnv home("HOME", (dir / "home"));
+    ASSERT_EQ(plt::kernel::previousInstance("setup"), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl(setupProgram.c_str(), "setup", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the second installer did not end";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(fs::exists(dir / "home/Peltrano"));
 }
 
 } // namespace

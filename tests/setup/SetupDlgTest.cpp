@@ -4,6 +4,7 @@
 #include "setup/SetupDlg.h"
 #include "setup/SetupInf.h"
 #include "tests/setup/SetupTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -49,6 +50,42 @@ TEST_F(SetupDlgTest, TheDestinationDialogOffersTheDefaultAndKeepsTheUsersCase)
     headless().setOnShow(nullptr);
     EXPECT_TRUE(checked);
     EXPECT_EQ(setup::SZDSTDIR, (fs::current_path() / "Programs/My App").string()) << "a full path, case kept";
+}
+
+TEST_F(SetupDlgTest, AHomeDirectoryAtTheStartIsExpanded)
+{
+    const std::string home = dir / "home";
+    const testsupport::ScopedEnv homeVariable("HOME", home);
+    readInf("[Application]\r\nAppName=Sample\r\nDefDir=~/Sample\r\n");
+    fs::current_path(dir.path());
+    struct Case {
+        const char* typed;
+        std::string destination;
+    };
+    const Case cases[] = {
+        {nullptr, home + "/Sample"}, // the default as offered
+        {"~", home},
+        {"~/My App/", home + "/My App"},
+        {"~\\Win", home + "/Win"},
+        {"~other/x", dir / "~other/x"}, // another user's home is not looked up
+        {"a~/b", dir / "a~/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(default)");
+        std::string offered;
+        headless().setOnShow([&](HWND dlg) {
+            offered = controlText(dlg, resources::IDC_DESTDIR);
+            if (c.typed) {
+                plt::user::nativeEditChanged(GetDlgItem(dlg, resources::IDC_DESTDIR), c.typed);
+                drain();
+            }
+            plt::user::nativeButtonClicked(GetDlgItem(dlg, IDOK));
+        });
+        EXPECT_EQ(DialogBox(0, MAKEINTRESOURCE(resources::IDD_DESTINATION), 0, setup::WelcomeDlgProc), IDOK);
+        EXPECT_EQ(offered, home + "/Sample") << "the default is shown as the path it stands for";
+        EXPECT_EQ(setup::SZDSTDIR, c.destination);
+    }
+    headless().setOnShow(nullptr);
 }
 
 TEST_F(SetupDlgTest, TheMeterCountsTheDestinationAndEachDirectory)

@@ -75,11 +75,18 @@ TEST_F(SetupFlowTest, InstallsEveryFileAndReportsTheProgramGroup)
 
 TEST_F(SetupFlowTest, WithoutTheMeterLibraryOnlyItsMessageIsShown)
 {
-    writeDisks();
-    fs::remove(disk1 + "/METER.DLL");
-    EXPECT_EQ(install({dest}), std::vector<unsigned>{1000});
-    EXPECT_EQ(seen.destinationDialogs, 0);
-    EXPECT_FALSE(fs::exists(dest));
+    // No library at all, and a library of that name that registers no "meter" class.
+    for (const char* replacement : {"", CLASSLESS_LIBRARY}) {
+        SCOPED_TRACE(replacement);
+        writeDisks();
+        fs::remove(disk1 + "/METER.DLL");
+        if (*replacement)
+            fs::copy_file(replacement, disk1 + "/METER.DLL");
+        seen = {};
+        EXPECT_EQ(install({dest}), std::vector<unsigned>{1000});
+        EXPECT_EQ(seen.destinationDialogs, 0);
+        EXPECT_FALSE(fs::exists(dest));
+    }
 }
 
 TEST_F(SetupFlowTest, WithoutTheInformationFileItsPathIsShown)
@@ -165,7 +172,8 @@ TEST_F(SetupFlowTest, TooLittleSpaceIsReportedAndTheDestinationAskedAgain)
     const auto ids = install({small + "/app", std::nullopt});
     ::umount2(small.c_str(), MNT_DETACH);
     EXPECT_EQ(ids, std::vector<unsigned>{1003});
-    EXPECT_NE(headless().messageBoxes().back().text.find("contains 256K of free disk space"), std::string::npos);
+    EXPECT_NE(headless().messageBoxes().back().text.find("The disk of " + small + "/app contains 256K of free disk space"),
+        std::string::npos) << headless().messageBoxes().back().text;
     EXPECT_NE(headless().messageBoxes().back().text.find("minimum of 900K"), std::string::npos);
     EXPECT_EQ(seen.destinationDialogs, 2);
 }

@@ -43,6 +43,7 @@ struct Script {
 // What the user saw.
 struct Seen {
     int destinationDialogs = 0;
+    std::vector<std::string> destinationDefaults; // edit 101 as each destination dialog opened
     int statusShowings = 0;
     std::vector<std::string> diskLabels;     // static 102 of each insert-disk dialog
     std::vector<std::string> diskSourceDirs; // edit 105 as each insert-disk dialog opened
@@ -151,6 +152,7 @@ private:
     {
         if (GetDlgItem(dlg, resources::IDC_DESTDIR)) {
             ++seen.destinationDialogs;
+            seen.destinationDefaults.push_back(controlText(dlg, resources::IDC_DESTDIR));
             answer(dlg, resources::IDC_DESTDIR, script.destinations);
         } else if (GetDlgItem(dlg, resources::IDC_SOURCEDIR)) {
             seen.diskLabels.push_back(controlText(dlg, resources::IDC_DISKLABEL));

@@ -228,6 +228,7 @@ BOOL CALLBACK SetupDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             auto* icon = qobject_cast<QLabel*>(plt::backend::qtWidgetOf(GetDlgItem(dialog, 103)));
             ASSERT_TRUE(icon);
             EXPECT_FALSE(icon->pixmap().isNull()) << "an icon control shows its icon";
+            EXPECT_EQ(icon->size(), QSize(32, 32)) << "whole: an icon control takes its icon's size";
             edit->setText("/opt/peltrano");
             emit edit->textEdited(edit->text());
             list->setCurrentRow(1);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace progman {
@@ -112,12 +111,43 @@ bool endsWithIgnoreCase(std::string_view text, std::string_view ending)
         && plt::kernel::equalsIgnoreCase(text.substr(text.size() - ending.size()), ending);
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The words of a command line: separated by blanks; inside double quotes blanks belong to
+// the word, and two double quotes stand for one.
 std::vector<std::string> wordsOf(std::string_view text)
 {
     std::vector<std::string> words;
-    std::istringstream in{std::string(text)};
-    for (std::string w; in >> w;)
-        words.push_back(w);
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c != '"')
+                word += c;
+            else if (i + 1 < text.size() && text[i + 1] == '"')
+                word += text[++i];
+            else
+                quoted = false;
+        } else if (isBlank(c)) {
+            if (inWord)
+                words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            inWord = true;
+            if (c == '"')
+                quoted = true;
+            else
+                word += c;
+        }
+    }
+    if (inWord)
+        words.push_back(std::move(word));
     return words;
 }
 
@@ -155,27 +185,37 @@ std::optional<XdgFolders> XdgFolders::fromEnvironment()
 std::vector<std::string> execOfCommandLine(std::string_view commandLine)
 {
     std::string line(commandLine);
-    while (!line.empty() && line.back() == ' ')
+    while (!line.empty() && isBlank(line.back()))
         line.pop_back();
-    // The program is the shortest start of the line, ending at a blank or at the end, that
-    // names an existing file: a folder's name may hold blanks. Otherwise it ends at the
-    // first blank, as on the platform.
-    std::size_t end = line.find(' ');
-    for (std::size_t at = end;; at = line.find(' ', at + 1)) {
-        if (isFile(line.substr(0, at))) {
-            end = at;
-            break;
+    line.erase(0, line.find_first_not_of(" \t"));
+    std::vector<std::string> exec;
+    if (!line.empty() && line.front() == '"') {
+        // A quoted program is the first word.
+        exec = wordsOf(line);
+    } else {
+        // The program is the shortest start of the line, ending at a blank or at the end,
+        // that names an existing file: a folder's name may hold blanks. Otherwise it ends at
+        // the first blank, as on the platform.
+        std::size_t end = line.find(' ');
+        for (std::size_t at = end;; at = line.find(' ', at + 1)) {
+            if (isFile(line.substr(0, at))) {
+                end = at;
+                break;
+            }
+            if (at == std::string::npos)
+                break;
         }
-        if (at == std::string::npos)
-            break;
+        exec.push_back(line.substr(0, end));
+        if (end != std::string::npos)
+            for (std::string& w : wordsOf(std::string_view(line).substr(end)))
+                exec.push_back(std::move(w));
     }
-    std::string program = plt::kernel::toPosixSeparators(line.substr(0, end));
+    if (exec.empty())
+        exec.emplace_back();
+    std::string& program = exec.front();
+    program = plt::kernel::toPosixSeparators(program);
     if (const std::optional<fs::path> found = plt::kernel::findProgramFile(program))
         program = fs::absolute(*found).string();
-    std::vector<std::string> exec{program};
-    if (end != std::string::npos)
-        for (std::string& w : wordsOf(std::string_view(line).substr(end)))
-            exec.push_back(std::move(w));
     return exec;
 }
 
@@ -240,6 +280,8 @@ bool ProgramGroups::addItem(std::string_view group, const ItemRequest& item)
         return false;
     ApplicationEntry entry;
     entry.exec = execOfCommandLine(item.commandLine);
+    if (entry.exec.front().empty())
+        return false; // a line of blanks or an empty quoted program names nothing to run
     entry.name = item.title;
     if (entry.name.empty())
         entry.name = fs::path(entry.exec.front()).stem().string();

@@ -70,7 +70,9 @@ private:
 };
 
 // The words of an item's Exec line for its command line: the program (looked up as WinExec
-// looks it up when the line does not name an existing file) and its arguments.
+// looks it up when the line does not name an existing file) and its arguments. Words are
+// separated by blanks; a part in double quotes keeps its blanks, with two double quotes in it
+// standing for one, so a quoted program or document path stays one word.
 std::vector<std::string> execOfCommandLine(std::string_view commandLine);
 // The Icon value: the icon file when it is a PNG, SVG or XPM picture, else a generic name.
 std::string iconOf(std::string_view iconPath);

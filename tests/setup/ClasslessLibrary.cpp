@@ -1,0 +1,5 @@
+// A shared library that loads like METER.DLL but registers no window class.
+extern "C" int classlessLibraryVersion()
+{
+    return 1;
+}
