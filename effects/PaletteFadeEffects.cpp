@@ -27,6 +27,8 @@
 //
 // Every image here is a packed 8-bit DIB; once its colour table has been turned into the
 // indexes 0..255 it is drawn with DIB_PAL_COLORS against a palette of its former colours.
+#include "effects/PaletteFadeInto.h"
+
 #include "effects/EffectKit.h"
 #include "effects/Families.h"
 
@@ -483,11 +485,14 @@ private:
     bool saved_;
 };
 
-// Effect 67. The merged image is drawn in the old colours and faded to the new ones. When no
-// merge can be made, two fades go through the background colour instead: the old screen to
-// it, then it to the picture. Returns 1 when a fade ran (stopped or not), else the final
-// copy's result; 0 when a snapshot fails, and 0 with TRANSSTATUS 3 when a conversion fails.
-WORD PaletteFadeInto(const EffectCall& c)
+} // namespace
+
+// The merged image is drawn in the old colours and faded to the new ones. With twoStep, or
+// when no merge can be made, two fades go through the background colour instead: the old
+// screen to it, then it to the picture. Returns 1 when a fade ran (stopped or not), else the
+// final copy's result; 0 when a snapshot fails, and 0 with TRANSSTATUS 3 when a conversion
+// fails.
+WORD PaletteFadeInto(const EffectCall& c, bool twoStep)
 {
     const SavedDc destState(c.hdcDest);
     const SavedDc srcState(c.hdcSrc);
@@ -518,7 +523,7 @@ WORD PaletteFadeInto(const EffectCall& c)
         return MorphPalette(c.hdcDest, c.nGrain, fade);
     };
     bool faded = false;
-    if (MergeImages(from, to, merged, fade)) {
+    if (!twoStep && MergeImages(from, to, merged, fade)) {
         fadeMerged();
         faded = true;
     } else {
@@ -545,6 +550,8 @@ WORD PaletteFadeInto(const EffectCall& c)
     const BOOL copied = CopyPicture(c, hPalSrc);
     return faded ? 1 : WORD(copied);
 }
+
+namespace {
 
 // Merges the closest pairs of animatable screen colours, 20 for the fade set of all colours
 // and 18 for all but black and white, redraws the window with every pixel of a merged entry
@@ -763,7 +770,7 @@ constexpr bool kScreenColors = true;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kPaletteFades[] = {
-    {67, CallingShape::PaletteFadeInto, [](Call c) { return PaletteFadeInto(c); }},
+    {67, CallingShape::PaletteFadeInto, [](Call c) { return PaletteFadeInto(c, false); }},
     {68, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kOwnColors); }},
     {69, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kOwnColors); }},
     {70, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kOwnColors); }},
