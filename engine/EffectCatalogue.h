@@ -8,8 +8,7 @@
 
 namespace engine {
 
-// The first effect beyond the classic ones, and those beyond them.
-constexpr int kClassicEffectCount = 108;
+// The effects beyond the classic ones.
 constexpr int kCrossfade = 108;
 constexpr int kFadeThroughBlack = 109;
 constexpr int kFadeThroughWhite = 110;
