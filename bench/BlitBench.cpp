@@ -1,5 +1,6 @@
 // Blit speed against memcpy of the same bytes, scattered pixel copies against the bare copies,
-// and scaling against pixman's nearest-neighbour scaling.
+// scaling against pixman's nearest-neighbour scaling, and a crossfade step (two pictures
+// blended into a third) against memcpy and against the same step done with pixman.
 #include "FullFrames.h"
 #include "RatioReport.h"
 
@@ -221,6 +222,45 @@ void pixmanNearest(benchmark::State& state, Scale kind)
     pixman_image_unref(d);
 }
 
+// One step of a crossfade, a third of the way: BlendBlt of two frames into a third in one pass.
+void blendBltFrame(benchmark::State& state)
+{
+    Frames f(DisplayKind::TrueColor);
+    HDC third = CreateCompatibleDC(f.dc[1]);
+    HBITMAP bitmap = CreateCompatibleBitmap(f.dc[1], kWidth, kHeight);
+    HGDIOBJ old = SelectObject(third, bitmap);
+    for (auto _ : state) {
+        BlendBlt(third, 0, 0, kWidth, kHeight, f.dc[0], 0, 0, f.dc[1], 0, 0, 1, 3);
+        benchmark::ClobberMemory();
+    }
+    SelectObject(third, old);
+    DeleteObject(bitmap);
+    DeleteDC(third);
+}
+
+// The same step the way pixman composites it: the old frame copied, the new one laid over it
+// through a constant 8-bit mask (two passes, and the weight rounded to 1/255).
+void pixmanCrossfadeFrame(benchmark::State& state)
+{
+    std::vector<std::uint32_t> from(std::size_t(kWidth) * kHeight, 0x123456);
+    std::vector<std::uint32_t> to(std::size_t(kWidth) * kHeight, 0x654321);
+    std::vector<std::uint32_t> out(std::size_t(kWidth) * kHeight);
+    pixman_image_t* a = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, from.data(), kWidth * 4);
+    pixman_image_t* b = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, to.data(), kWidth * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, out.data(), kWidth * 4);
+    const pixman_color_t third{0, 0, 0, 0x5555};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&third);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, a, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        pixman_image_composite32(PIXMAN_OP_OVER, b, mask, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(mask);
+    pixman_image_unref(a);
+    pixman_image_unref(b);
+    pixman_image_unref(d);
+}
+
 void registerAll()
 {
     using benchmark::RegisterBenchmark;
@@ -255,6 +295,8 @@ void registerAll()
         RegisterBenchmark((std::string("StretchBlt") + name + "_COLORONCOLOR/ref:pixman" + name).c_str(),
             stretchBltScaled, kind)->Unit(benchmark::kMicrosecond);
     }
+    RegisterBenchmark("BlendBlt32_frame/ref:memcpy32", blendBltFrame)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("pixmanCrossfade32_frame/ref:memcpy32", pixmanCrossfadeFrame)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace

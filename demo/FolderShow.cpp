@@ -1,6 +1,7 @@
 #include "demo/FolderShow.h"
 
 #include "demo/SlideList.h"
+#include "engine/EffectCatalogue.h"
 #include "engine/Random.h"
 #include "images/FileExtension.h"
 #include "images/ShowMessage.h"
@@ -14,8 +15,13 @@ namespace demo {
 
 namespace {
 
-constexpr int kFirstEffect = 1; // 0 is the plain copy
-constexpr int kLastEffect = 107;
+// The effects a folder show takes in turn: the crossfade first, then the others from 1 (0 is
+// the plain copy) in the order of their numbers.
+constexpr int kFolderEffects = engine::kEffectCount - 1;
+int FolderEffect(int index)
+{
+    return index == 0 ? engine::kCrossfade : index < engine::kCrossfade ? index : index + 1;
+}
 
 struct FolderShowState {
     bool active = false;
@@ -39,9 +45,8 @@ void PutFolderSlide(int position)
     s.position = position;
     SLIDEINFO slide;
     slide.szName = s.files[std::size_t(position)];
-    slide.nEffect = std::int16_t(s.order == EffectOrder::Random
-            ? kFirstEffect + engine::RandomBelow(kLastEffect - kFirstEffect)
-            : kFirstEffect + position % (kLastEffect - kFirstEffect + 1));
+    slide.nEffect = std::int16_t(
+        FolderEffect(s.order == EffectOrder::Random ? engine::RandomBelow(kFolderEffects) : position % kFolderEffects));
     slide.nGrain = slide.nSubGrain = slide.nDelay = -1; // the effect's own pace
     slide.nSizeOption = SIZE_STRETCHED;                 // fitted to the window
     slide.nTimeInterval = kFolderSlideMs;

@@ -28,6 +28,7 @@ constexpr Family kFamilies[] = {
     {"clock and puzzle", ClockPuzzleFamily},
     {"mosaics", MosaicFamily},
     {"palette fades", PaletteFadeFamily},
+    {"crossfades", CrossfadeFamily},
 };
 
 const std::vector<RegisteredEffect>& registry()

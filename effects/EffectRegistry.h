@@ -20,7 +20,7 @@ enum class CallingShape {
     Wipe,                        // bStretch, bTransparent, hbmBackground, hbmMask, hdcBuffer: 1-8, 11, 58-66
     Transparent,                 // bTransparent, hbmBackground, hbmMask: 12-15
     SubGrain,                    // nSubGrain: 16-19, 34-38, 40-47, 74-77, 82-89, 100-103
-    Snapshot,                    // hdcSnapshot: 20-23, 90-97
+    Snapshot,                    // hdcSnapshot: 20-23, 90-97, 108-110
     Stack,                       // nSubGrain, hdcSnapshot, bTransparent, hbmBackground, hbmMask: 24-27
     Pattern,                     // no raster operation, no grain; nPatternSize, lpPattern: 28-33
     NoGrain,                     // the common arguments without nGrain: 39

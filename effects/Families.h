@@ -34,5 +34,7 @@ std::span<const RegisteredEffect> ClockPuzzleFamily();
 std::span<const RegisteredEffect> MosaicFamily();
 // The palette fades (PaletteFadeEffects.cpp).
 std::span<const RegisteredEffect> PaletteFadeFamily();
+// The crossfade and the fades through black and white (CrossfadeEffects.cpp).
+std::span<const RegisteredEffect> CrossfadeFamily();
 
 } // namespace effects

@@ -29,6 +29,8 @@
 //
 // Every image here is a packed 8-bit DIB; once its colour table has been turned into the
 // indexes 0..255 it is drawn with DIB_PAL_COLORS against a palette of its former colours.
+#include "effects/PaletteFadeInto.h"
+
 #include "effects/EffectKit.h"
 #include "effects/Families.h"
 
@@ -491,11 +493,14 @@ private:
     bool saved_;
 };
 
-// Effect 67. The merged image is drawn in the old colours and faded to the new ones. When no
-// merge can be made, two fades go through the background colour instead: the old screen to
-// it, then it to the picture. Returns 1 when a fade ran (stopped or not), else the final
-// copy's result; 0 when a snapshot fails, and 0 with TRANSSTATUS 3 when a conversion fails.
-WORD PaletteFadeInto(const EffectCall& c)
+} // namespace
+
+// The merged image is drawn in the old colours and faded to the new ones. With twoStep, or
+// when no merge can be made, two fades go through the background colour instead: the old
+// screen to it, then it to the picture. Returns 1 when a fade ran (stopped or not), else the
+// final copy's result; 0 when a snapshot fails, and 0 with TRANSSTATUS 3 when a conversion
+// fails.
+WORD PaletteFadeInto(const EffectCall& c, bool twoStep)
 {
     const SavedDc destState(c.hdcDest);
     const SavedDc srcState(c.hdcSrc);
@@ -526,7 +531,7 @@ WORD PaletteFadeInto(const EffectCall& c)
         return MorphPalette(c.hdcDest, c.nGrain, fade);
     };
     bool faded = false;
-    if (MergeImages(from, to, merged, fade)) {
+    if (!twoStep && MergeImages(from, to, merged, fade)) {
         fadeMerged();
         faded = true;
     } else {
@@ -553,6 +558,8 @@ WORD PaletteFadeInto(const EffectCall& c)
     const BOOL copied = CopyPicture(c, hPalSrc);
     return faded ? 1 : WORD(copied);
 }
+
+namespace {
 
 // The window's clip box as it was before the fade redrew it: its pixels' own indexes, which
 // name the colours the display held then.
@@ -806,7 +813,7 @@ constexpr bool kScreenColors = true;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kPaletteFades[] = {
-    {67, CallingShape::PaletteFadeInto, [](Call c) { return PaletteFadeInto(c); }},
+    {67, CallingShape::PaletteFadeInto, [](Call c) { return PaletteFadeInto(c, false); }},
     {68, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kOwnColors); }},
     {69, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kOwnColors); }},
     {70, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kOwnColors); }},

@@ -39,7 +39,7 @@ struct EffectCall {
 using EffectRoutine = WORD (*)(const EffectCall& call);
 
 // Calls the routine of call.nEffect; effect 0 is one BitBlt of the target rectangle, a
-// number outside 0..107 one BitBlt at (0, 0) from (0, 0).
+// number without a catalogue row one BitBlt at (0, 0) from (0, 0).
 WORD DispatchEffect(const EffectCall& call);
 
 // The routine table by effect number. An effect without a routine yet draws as effect 0.

@@ -113,6 +113,12 @@ const std::array<EFFECTINFO, kEffectCount> EffectTable = {{
     {2, 0, 10, 12, 0, 5, 3, 0, 0, 1, 1, 0}, // 105 Stretch from Upper Right Corner
     {2, 0, 10, 12, 0, 5, 3, 0, 0, 1, 1, 0}, // 106 Stretch from Lower Right Corner
     {2, 0, 10, 12, 0, 5, 3, 0, 0, 1, 1, 0}, // 107 Stretch from Lower Left Corner
+    // The grain is the number of steps, whatever the size: 30 steps of 33 ms, about a second.
+    // The old screen is the snapshot; a transparent picture is composed over it first, so its
+    // transparent pixels blend the old screen with itself.
+    {30, 0, 33, 30, 0, 33, 2, 0, 1, 1, 0, 0}, // 108 Crossfade
+    {30, 0, 33, 30, 0, 33, 2, 0, 1, 1, 0, 0}, // 109 Fade through Black
+    {30, 0, 33, 30, 0, 33, 2, 0, 1, 1, 0, 0}, // 110 Fade through White
 }};
 
 const EFFECTINFO* EffectRow(int nEffect)

@@ -1,5 +1,6 @@
-// The effect catalogue: one row of twelve numbers per effect, 0..107, and the rule that
-// turns a row into default grain, subgrain and delay for a target size.
+// The effect catalogue: one row of twelve numbers per effect, and the rule that turns a row
+// into default grain, subgrain and delay for a target size. Rows 0..107 are the program's
+// classic effects; the crossfade and the fades through a colour follow them.
 #pragma once
 
 #include <array>
@@ -7,7 +8,11 @@
 
 namespace engine {
 
-constexpr int kEffectCount = 108;
+// The effects beyond the classic ones.
+constexpr int kCrossfade = 108;
+constexpr int kFadeThroughBlack = 109;
+constexpr int kFadeThroughWhite = 110;
+constexpr int kEffectCount = 111;
 
 // EFFECTINFO: one catalogue row.
 struct EFFECTINFO {
@@ -27,7 +32,8 @@ struct EFFECTINFO {
 
 extern const std::array<EFFECTINFO, kEffectCount> EffectTable;
 
-// The row of an effect, or nullptr for a number outside 0..107 (no row: no preparation).
+// The row of an effect, or nullptr for a number outside 0..kEffectCount - 1 (no row: no
+// preparation).
 const EFFECTINFO* EffectRow(int nEffect);
 
 struct EFFECTDEFAULTS {
@@ -36,7 +42,7 @@ struct EFFECTDEFAULTS {
     std::int16_t nDelay;
 };
 
-// Defaults of an effect for a cx x cy target; 8, 8, 0 for effect 0 and numbers outside 1..107.
+// Defaults of an effect for a cx x cy target; 8, 8, 0 for effect 0 and numbers without a row.
 EFFECTDEFAULTS GetEffectDefaults(int nEffect, int cx, int cy);
 
 } // namespace engine

@@ -20,7 +20,7 @@ struct TRANSINFO {
     std::int16_t xSrc = 0;      // source rectangle corner; the source has the target's size
     std::int16_t ySrc = 0;
     DWORD dwRop = 0x00CC0020;   // SRCCOPY
-    std::int16_t nEffect = 0;   // 0..107
+    std::int16_t nEffect = 0;   // 0..kEffectCount - 1
     std::int16_t nGrain = -1;   // -1: catalogue default
     std::int16_t nSubGrain = -1;
     std::int16_t nDelay = -1;   // ms per step

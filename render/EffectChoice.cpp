@@ -20,13 +20,35 @@ bool addRange(std::string_view item, std::vector<int>& effects)
     const auto dash = item.find('-');
     if (dash == std::string_view::npos || !allDigits(item.substr(0, dash)) || !allDigits(item.substr(dash + 1)))
         return false;
-    const auto first = findEffect(item.substr(0, dash));
-    const auto last = findEffect(item.substr(dash + 1));
+    const auto first = findEffectExactly(item.substr(0, dash));
+    const auto last = findEffectExactly(item.substr(dash + 1));
     if (!first || !last || *first > *last)
         return false;
     for (int n = *first; n <= *last; ++n)
         effects.push_back(n);
     return true;
+}
+
+// One item: an effect by its number or its name, a range, a family, or an effect by the
+// beginning of its name or of a word in it. A family's name ("drops") comes before the effects
+// whose names it begins a word of.
+bool addItem(std::string_view item, std::vector<int>& effects)
+{
+    if (const auto one = findEffectExactly(item)) {
+        effects.push_back(*one);
+        return true;
+    }
+    if (addRange(item, effects))
+        return true;
+    if (const std::vector<int> family = findFamily(item); !family.empty()) {
+        effects.insert(effects.end(), family.begin(), family.end());
+        return true;
+    }
+    if (const auto loose = findEffect(item)) {
+        effects.push_back(*loose);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -47,14 +69,8 @@ std::optional<std::vector<int>> parseEffectList(std::string_view list)
         std::string_view item = list.substr(0, comma);
         item.remove_prefix(std::min(item.size(), item.find_first_not_of(' ')));
         item.remove_suffix(item.size() - std::min(item.size(), item.find_last_not_of(' ') + 1));
-        if (const auto one = findEffect(item)) {
-            effects.push_back(*one);
-        } else if (!addRange(item, effects)) {
-            const std::vector<int> family = findFamily(item);
-            if (family.empty())
-                return std::nullopt;
-            effects.insert(effects.end(), family.begin(), family.end());
-        }
+        if (!addItem(item, effects))
+            return std::nullopt;
         if (comma == std::string_view::npos)
             break;
         list.remove_prefix(comma + 1);

@@ -1,6 +1,7 @@
 // Effects chosen at random, one per transition, from a list the user gives: numbers, ranges
-// of numbers ("40-47"), effect names and family names ("wipes", as --list-effects shows
-// them), separated by commas, in any letter case. The same seed chooses the same effects.
+// of numbers ("40-47"), effect names (or their first words), and family names ("wipes", as
+// --list-effects shows them), separated by commas, in any letter case. The same seed chooses
+// the same effects.
 #pragma once
 
 #include <cstdint>

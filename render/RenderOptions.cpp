@@ -156,7 +156,7 @@ const std::vector<ValueOption>& valueOptions()
              return c.has_value();
          }},
         {"--to", "a picture file", textInto(&RenderOptions::toPicture)},
-        {"--effect", "an effect number 0 to 107, an effect's name or random", [](RenderOptions& o, std::string_view v) {
+        {"--effect", "an effect number 0 to 110, an effect's name or random", [](RenderOptions& o, std::string_view v) {
              if (v == "random") {
                  o.effectChoices = everyDrawnEffect();
                  return true;
@@ -366,7 +366,8 @@ system and writes what the screen shows.
                        .WEBP: a photo is taken by its contents, turned by its EXIF tag)
   --from PICTURE       the picture on the screen before, at its top-left corner
   --from-color RRGGBB  the colour of the screen before (default 000000)
-  --effect N|NAME      effect number 0..107 or its name ("Top to Bottom"); random: any
+  --effect N|NAME      effect number 0..110 or its name ("Top to Bottom", or its first
+                       words or a word of it: "crossfade", "fade", "white"); random: any
                        effect that has a routine, chosen anew for every slide of a show
   --effects LIST       a random effect from a list of numbers, ranges, names and families
                        separated by commas ("1-8,dissolves,Stretch Open")

@@ -37,7 +37,7 @@ struct RenderOptions {
     std::string fromPicture;             // empty: the screen is filled with fromColor
     COLORREF fromColor = 0;              // black unless --from-color
     std::string toPicture;
-    int effect = -1;                     // 0..107 once parsed
+    int effect = -1;                     // 0..engine::kEffectCount - 1 once parsed
     int grain = -1;                      // -1: the catalogue's default, as the engine takes it
     int subGrain = -1;
     int delay = -1;

@@ -263,7 +263,10 @@ plt::user::ResourceTable pltdemoResources()
         {104, "Stretch from Upper Left Corner"},
         {105, "Stretch from Upper Right Corner"},
         {106, "Stretch from Lower Right Corner"},
-        {107, "Stretch from Lower Left Corner"}
+        {107, "Stretch from Lower Left Corner"},
+        {108, "Crossfade"},
+        {109, "Fade through Black"},
+        {110, "Fade through White"}
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "demo/FolderShow.h"
 #include "demo/ShowKeys.h"
 #include "demo/SlideList.h"
+#include "engine/EffectCatalogue.h"
 #include "engine/Pacing.h"
 #include "engine/TransInfo.h"
 #include "engine/TransStatus.h"
@@ -147,7 +148,7 @@ TEST_F(FolderShowTest, PicturesAreFittedAndTheKeysMoveThroughThem)
     const COLORREF background = GetSysColor(COLOR_WINDOW);
 
     ASSERT_TRUE(showing("1-red.png"));
-    EXPECT_EQ(demo::SlideList[0].nEffect, 1);
+    EXPECT_EQ(demo::SlideList[0].nEffect, engine::kCrossfade) << "the show starts with the crossfade";
     // A wide picture: the whole width, bands above and below.
     EXPECT_EQ(pixel(0, cy / 2), RGB(255, 0, 0));
     EXPECT_EQ(pixel(cx - 1, cy / 2), RGB(255, 0, 0));
@@ -155,7 +156,7 @@ TEST_F(FolderShowTest, PicturesAreFittedAndTheKeysMoveThroughThem)
 
     SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
     ASSERT_TRUE(showing("2-blue.png"));
-    EXPECT_EQ(demo::SlideList[0].nEffect, 2);
+    EXPECT_EQ(demo::SlideList[0].nEffect, 1) << "then the others in the order of their numbers";
     EXPECT_EQ(pixel(cx / 2, 0), RGB(0, 0, 255));
     EXPECT_EQ(pixel(2, cy / 2), background); // a tall one: bands left and right
 

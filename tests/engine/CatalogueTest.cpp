@@ -9,13 +9,13 @@ using engine::GetEffectDefaults;
 
 TEST(EffectDefaults, EffectsWithoutARowGetEightEightZero)
 {
-    for (int effect : {0, 108, 500, -1, -32768}) {
+    for (int effect : {0, engine::kEffectCount, 500, -1, -32768}) {
         auto d = GetEffectDefaults(effect, 640, 480);
         EXPECT_EQ(d.nGrain, 8) << effect;
         EXPECT_EQ(d.nSubGrain, 8) << effect;
         EXPECT_EQ(d.nDelay, 0) << effect;
     }
-    EXPECT_EQ(engine::EffectRow(108), nullptr);
+    EXPECT_EQ(engine::EffectRow(engine::kEffectCount), nullptr);
     EXPECT_EQ(engine::EffectRow(-1), nullptr);
 }
 

@@ -139,7 +139,7 @@ TEST_F(DriverTest, EffectZeroCopiesAndNumbersWithoutARowCopyAtTheOrigin)
     PlayTransition(request(0, picture.dc));
     EXPECT_EQ(GetPixel(dc, 10, 20), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 9, 20), RGB(0, 0, 0));
-    for (int effect : {108, -1, 30000}) {
+    for (int effect : {engine::kEffectCount, -1, 30000}) {
         PatBlt(dc, 0, 0, 200, 150, BLACKNESS);
         PlayTransition(request(effect, picture.dc));
         EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << effect;

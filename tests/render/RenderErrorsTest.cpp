@@ -4,6 +4,7 @@
 #include "RenderTestSupport.h"
 
 #include "effects/EffectRegistry.h"
+#include "engine/EffectCatalogue.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,21 +104,23 @@ TEST_F(RenderErrors, HelpAndAnEmptyFolderAreNoErrors)
     EXPECT_FALSE(listFolder(dir / "empty").empty());
 }
 
-// The list names all 108 effects with their families, and tells which of them draw as effect
+// The list names every effect with its family, and tells which of them draw as effect
 // 0 for now: the registry's list, not one of its own.
 TEST_F(RenderErrors, ListEffectsNamesEveryEffectWithItsFamily)
 {
     const RunResult r = run({"--list-effects"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 108);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), engine::kEffectCount);
     EXPECT_NE(r.out.find("0\tNormal Display\tplain copy\n"), std::string::npos);
     EXPECT_NE(r.out.find("11\tExplode\twipes\n"), std::string::npos);
     EXPECT_NE(r.out.find("40\tWave from Top to Bottom\twaves\n"), std::string::npos);
     EXPECT_NE(r.out.find("25\tStack  from Bottom to Top"), std::string::npos);
+    EXPECT_NE(r.out.find("108\tCrossfade\tcrossfades\n"), std::string::npos);
+    EXPECT_NE(r.out.find("110\tFade through White\tcrossfades\n"), std::string::npos);
     std::size_t without = 0;
     for (std::size_t at = 0; (at = r.out.find("no routine yet", at)) != std::string::npos; ++at)
         ++without;
-    EXPECT_EQ(without, 107u - effects::RegisteredEffects().size());
+    EXPECT_EQ(without, std::size_t(engine::kEffectCount - 1) - effects::RegisteredEffects().size());
 }
 
 TEST_F(RenderErrors, AnOutputReplacesTheOldFileOfItsName)

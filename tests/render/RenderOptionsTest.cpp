@@ -94,7 +94,7 @@ TEST(RenderOptions, RefusesWithAOneLineReason)
     };
     const Refused cases[] = {
         {with({}), "--effect is missing"},
-        {with({"--effect", "108"}), "--effect '108'"},
+        {with({"--effect", "111"}), "--effect '111'"},
         {with({"--effect", "-1"}), "--effect '-1'"},
         {with({"--effect", "top to bottomm"}), "--effect 'top to bottomm'"},
         {with({"--effect", ""}), "--effect ''"},
@@ -146,9 +146,45 @@ TEST(EffectNames, NumbersAndTheStringTablesNames)
     EXPECT_EQ(findEffect("explode"), 11) << "in any letter case";
     EXPECT_EQ(findEffect("  TOP TO BOTTOM"), 1);
     EXPECT_EQ(findEffect("Explodes"), std::nullopt);
-    EXPECT_EQ(findEffect("108"), std::nullopt);
+    EXPECT_EQ(findEffect("110"), 110);
+    EXPECT_EQ(findEffect("111"), std::nullopt);
     EXPECT_EQ(findEffect("+1"), std::nullopt);
     EXPECT_EQ(findEffect(" "), std::nullopt);
+}
+
+// Past the exact names: the other names an effect is known by, then the first effect whose
+// name begins with the words, then the first in which they begin a word; an exact name always
+// wins, and digits name no effect by a word.
+TEST(EffectNames, NamesUsersTypeFindTheEffectTheyMean)
+{
+    const struct {
+        const char* typed;
+        std::optional<int> effect;
+    } cases[] = {
+        {"crossfade", 108},
+        {"CrossFade", 108},
+        {"fade", 108},
+        {"cross-fade", 108},
+        {"fade through", 109},          // the first of two that begin so
+        {"white", 110},                 // a word of "Fade through White"
+        {"Fade Through White", 110},
+        {"stretch open", 64},           // exact, though "Stretch Open" also begins 65's words
+        {"stretch", 58},                // the first name that begins with it
+        {"stack from bottom to top", 25}, // the table's two spaces as one
+        {"diagonal right", 91},         // "Move Away-Diagonal Right/Down": words after a dash
+        {"down", 48},                   // "Skip lines up/down", before "Move Away-Down"
+        {"pixel", 39},
+        {"curtain", 7},
+        {"rain drops", 84},
+        {"10", 10},
+        {"1000", std::nullopt},
+        {"ottom", std::nullopt},        // inside a word
+        {"fades", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findEffect(c.typed), c.effect) << "'" << c.typed << "'";
+    EXPECT_EQ(render::findEffectExactly("white"), std::nullopt) << "no loose matching";
+    EXPECT_EQ(render::findEffectExactly("fade"), 108);
 }
 
 // Frames (start ms) in, output frames out: how often each input frame is shown.

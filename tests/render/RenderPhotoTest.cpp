@@ -2,6 +2,7 @@
 // folder's pictures once through, fitted to the screen, with the effects in turn.
 #include "RenderTestSupport.h"
 
+#include "engine/EffectCatalogue.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/support/PhotoEncoders.h"
 
@@ -53,8 +54,8 @@ TEST_F(PhotoRenderTest, AFolderPlaysItsPicturesFittedWithTheEffectsInTurn)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto csv = readCsv(frames + "/frames.csv");
     ASSERT_FALSE(csv.empty());
-    EXPECT_EQ(csv.front().effect, 1);
-    EXPECT_EQ(csv.back().effect, 2);
+    EXPECT_EQ(csv.front().effect, engine::kCrossfade) << "a folder show starts with the crossfade";
+    EXPECT_EQ(csv.back().effect, 1);
 
     const auto last = readPng(frames + "/" + listFolder(frames).end()[-2]); // the last PNG, before frames.csv
     ASSERT_TRUE(last);

@@ -126,7 +126,12 @@ TEST(EffectList, NumbersRangesNamesAndFamilies)
     EXPECT_EQ(render::parseEffectList("Move Away-Down"), List{*render::findEffect("Move Away-Down")});
     EXPECT_EQ(render::parseEffectList("Mosaics"), render::findFamily("mosaics"));
     EXPECT_EQ(render::findFamily("mosaics").size(), 8u);
-    for (const char* bad : {"", "108", "3-108", "-3", "a-b", "wipe", ",", "1,,2"})
+    // Families before the effects whose names they begin a word of; then names begun.
+    EXPECT_EQ(render::parseEffectList("drops"), render::findFamily("drops"));
+    EXPECT_EQ(render::parseEffectList("blinds"), (List{9, 10, 48, 49}));
+    EXPECT_EQ(render::parseEffectList("crossfades"), (List{108, 109, 110}));
+    EXPECT_EQ(render::parseEffectList("fade, white, stretch open"), (List{64, 108, 110}));
+    for (const char* bad : {"", "111", "3-111", "-3", "a-b", "wipe", ",", "1,,2"})
         EXPECT_FALSE(render::parseEffectList(bad)) << "'" << bad << "'";
 }
 

@@ -1,5 +1,6 @@
 // The help writer's parts on small fixtures: the source format, the book's files and links,
 // the effect prose's completeness checks, and the GIF animations of the previews.
+#include "engine/EffectCatalogue.h"
 #include "tests/support/TempDir.h"
 #include "tools/help-writer/BookSource.h"
 #include "tools/help-writer/EffectPages.h"
@@ -175,7 +176,7 @@ std::string completeProse()
     std::string text = "@text method-1\nm1\n@text method-2\nm2\n@text method-3\nm3\n@text display-palette\np\n"
                        "@text display-any\na\n@text gallery\ng\n";
     std::vector<std::string> keys;
-    for (int n = 0; n < 108; ++n)
+    for (int n = 0; n < engine::kEffectCount; ++n)
         if (std::find(keys.begin(), keys.end(), FamilyKey(n)) == keys.end())
             keys.push_back(FamilyKey(n));
     for (const std::string& key : keys)
@@ -201,8 +202,8 @@ TEST(EffectProseChecks, RangesOverrideTheFamilyAndGapsAreRefused)
         std::string extra;
         std::string error;
     } cases[] = {
-        {"@effects 108\ngrain: x\n", "expected an effect number 0-107 or a range A-B"},
-        {"@effects 5-3\ngrain: x\n", "expected an effect number 0-107 or a range A-B"},
+        {"@effects 111\ngrain: x\n", "expected an effect number 0-110 or a range A-B"},
+        {"@effects 5-3\ngrain: x\n", "expected an effect number 0-110 or a range A-B"},
         {"@family nobody\ntitle: N\ngrain: g\nsubgrain: s\ndelay: d\n", "no effect belongs to the family \"nobody\""},
         {"@effects 44\ngrain: \n", "effect 44 lacks the meaning of its grain, subgrain or delay"},
         {"@chapter 1\n", "unknown block"},
@@ -242,7 +243,7 @@ TEST(EffectPagesOfABook, EveryEffectHasAPageWithItsFactsAndPreview)
     const HelpPage* blinds = book.find("effect-009");
     ASSERT_NE(blinds, nullptr);
     EXPECT_NE(blinds->body.find("<td>640 &times; 480</td><td>8</td><td>0</td><td>39</td>"), std::string::npos);
-    for (int n = 0; n < 108; ++n) {
+    for (int n = 0; n < engine::kEffectCount; ++n) {
         char id[16];
         std::snprintf(id, sizeof id, "effect-%03d", n);
         EXPECT_NE(book.find(id), nullptr) << id;
@@ -250,6 +251,7 @@ TEST(EffectPagesOfABook, EveryEffectHasAPageWithItsFactsAndPreview)
     const HelpPage* gallery = book.find("gallery");
     ASSERT_NE(gallery, nullptr);
     EXPECT_NE(gallery->body.find("preview-107.gif"), std::string::npos);
+    EXPECT_NE(gallery->body.find("preview-110.gif"), std::string::npos) << "the effects beyond the classic ones";
 
     const TempDir dir;
     EXPECT_TRUE(book.write(dir.path(), error)) << error << ": every generated link names a page of the book";

@@ -57,7 +57,7 @@ std::string trimmedName(int n)
     return std::string(Trimmed(effectName(n)));
 }
 
-// "N" or "A-B" as a range of effect numbers inside 0..107.
+// "N" or "A-B" as a range of effect numbers of the catalogue.
 bool parseRange(const std::string& text, int& first, int& last)
 {
     const char* begin = text.data();
@@ -221,7 +221,8 @@ bool EffectProse::read(const std::vector<SourceBlock>& blocks, std::string& erro
         int first = 0;
         int last = 0;
         if (!parseRange(block->argument, first, last)) {
-            error = block->where() + "expected an effect number 0-107 or a range A-B";
+            error = block->where() + "expected an effect number 0-" + std::to_string(engine::kEffectCount - 1)
+                + " or a range A-B";
             return false;
         }
         for (int n = first; n <= last; ++n) {

@@ -47,7 +47,7 @@ struct FamilyText {
 class EffectProse {
 public:
     // Reads the prose blocks; false, with `error`, when a family or an effect lacks one of
-    // the texts grain, subgrain, delay, a block names an effect outside 0..107 or a family no
+    // the texts grain, subgrain, delay, a block names an effect without a catalogue row or a family no
     // effect belongs to, or a shared text is missing.
     bool read(const std::vector<SourceBlock>& blocks, std::string& error);
 

@@ -1,7 +1,8 @@
-// BitBlt, BitBltPixels, PatBlt and StretchBlt: logical coordinates in, device rectangles to
-// the engine.
+// BitBlt, BitBltPixels, PatBlt, StretchBlt and BlendBlt: logical coordinates in, device
+// rectangles to the engine.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiState.h"
+#include "platform/gdi/blit/Blend.h"
 #include "platform/gdi/blit/Blit.h"
 #include "platform/gdi/blit/Rop3.h"
 #include "platform/gdi/region/CoordinateLimit.h"
@@ -183,4 +184,27 @@ BOOL StretchBlt(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcSrc, int xs, i
     if (cxs == 0 || cys == 0)
         return TRUE;
     return blitSpans(g, *dst, xSpan(*dst, x, cx), ySpan(*dst, y, cy), src, xSpan(*src, xs, cxs), ySpan(*src, ys, cys), rop3);
+}
+
+BOOL BlendBlt(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcFrom, int xFrom, int yFrom, HDC hdcTo, int xTo, int yTo,
+    int nStep, int nSteps)
+{
+    const GdiState& g = gdiState();
+    DeviceContext* dst = g.dcs.get(hdcDest);
+    const DeviceContext* from = g.dcs.get(hdcFrom);
+    const DeviceContext* to = g.dcs.get(hdcTo);
+    if (!dst || !from || !to || nSteps < 1 || nSteps > kMaxBlendSteps || nStep < 0 || nStep > nSteps)
+        return FALSE;
+    clampAll(x, y, cx, cy, xFrom, yFrom, xTo, yTo);
+    const Span dx = xSpan(*dst, x, cx), dy = ySpan(*dst, y, cy);
+    const Span ax = xSpan(*from, xFrom, cx), ay = ySpan(*from, yFrom, cy);
+    const Span bx = xSpan(*to, xTo, cx), by = ySpan(*to, yTo, cy);
+    if (ax.extent != dx.extent || ay.extent != dy.extent || bx.extent != dx.extent || by.extent != dy.extent)
+        return FALSE;
+    if (dx.extent == 0 || dy.extent == 0)
+        return TRUE;
+    const Rect rect = Rect::fromExtent(low(dx), low(dy), length(dx), length(dy));
+    return blendDevice(*dst, rect, *from, low(ax), low(ay), *to, low(bx), low(by), BlendWeights::of(nStep, nSteps))
+        ? TRUE
+        : FALSE;
 }
