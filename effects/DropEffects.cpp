@@ -218,14 +218,15 @@ std::int64_t growSteps(int grain, int subGrain, int cx, int cy)
 
 // A frame per size of every drop.
 template <int Divisor>
-constexpr engine::StepModel kDropModel{[](int g, int s, int cx, int cy) -> std::int64_t {
+constexpr engine::StepModel kDropModel{.steps = [](int g, int s, int cx, int cy) -> std::int64_t {
     if (cx < 1 || cy < 1)
         return 0;
     const DropGrid d = dropGridFor(g, s, cx, cy, Divisor);
     return std::int64_t(d.columns) * d.rows * d.k;
-}, engine::StepKnobs::GrainAndSubGrain};
+}, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 
-constexpr engine::StepModel kGrowModel{growSteps, engine::StepKnobs::GrainAndSubGrain};
+// The subgrain, how much faster the shape grows each frame, may be 0.
+constexpr engine::StepModel kGrowModel{.steps = growSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .subGrainFloor = 0};
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kDrops[] = {

@@ -229,12 +229,13 @@ std::int64_t patternSteps(int grain, int subGrain, int cx, int cy)
     return 2 * std::int64_t(cx / cw + (cx % cw != 0 ? 2 : 1)) * (cy / ch + (cy % ch != 0 ? 2 : 1));
 }
 
-constexpr engine::StepModel kCircleModel{circleSteps, engine::StepKnobs::GrainAndSubGrain};
+constexpr engine::StepModel kCircleModel{.steps = circleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 constexpr engine::StepModel kPolygonModel{polygonSteps, engine::StepKnobs::None, 0, 0, true,
     "polygons come until their boxes add up to twenty targets: about 80 x (k / (k - 1))^2 of them "
     "at any size, the grain k being their vertices"};
-constexpr engine::StepModel kRectangleModel{rectangleSteps, engine::StepKnobs::GrainAndSubGrain};
-constexpr engine::StepModel kPatternModel{patternSteps, engine::StepKnobs::GrainAndSubGrain};
+constexpr engine::StepModel kRectangleModel{
+    .steps = rectangleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kPatternModel{.steps = patternSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kRandomShapes[] = {

@@ -254,11 +254,11 @@ constexpr engine::StepModel kSlideRows{
     [](int g, int, int cx, int cy) { return cx < 1 ? 0 : slideSteps(g, cy); }, engine::StepKnobs::Grain};
 constexpr engine::StepModel kSlideColumns{
     [](int g, int, int cx, int cy) { return cy < 1 ? 0 : slideSteps(g, cx); }, engine::StepKnobs::Grain};
-constexpr engine::StepModel kBlocks{blocksSteps, engine::StepKnobs::GrainAndSubGrain};
-constexpr engine::StepModel kStackRows{
-    [](int g, int s, int cx, int cy) { return stackSteps(g, s, cx, cy, true); }, engine::StepKnobs::GrainAndSubGrain};
-constexpr engine::StepModel kStackColumns{
-    [](int g, int s, int cx, int cy) { return stackSteps(g, s, cx, cy, false); }, engine::StepKnobs::GrainAndSubGrain};
+constexpr engine::StepModel kBlocks{.steps = blocksSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kStackRows{.steps = [](int g, int s, int cx, int cy) { return stackSteps(g, s, cx, cy, true); },
+    .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kStackColumns{.steps = [](int g, int s, int cx, int cy) { return stackSteps(g, s, cx, cy, false); },
+    .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 
 constexpr bool kRows = true;
 constexpr bool kColumns = false;

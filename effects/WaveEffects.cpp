@@ -100,10 +100,10 @@ std::int64_t waveSteps(int grain, int subGrain, int cx, int cy, bool rows)
     return lines * depth * ((cells + depth - 1) / depth);
 }
 
-constexpr engine::StepModel kWaveRows{
-    [](int g, int s, int cx, int cy) { return waveSteps(g, s, cx, cy, true); }, engine::StepKnobs::GrainAndSubGrain};
-constexpr engine::StepModel kWaveColumns{
-    [](int g, int s, int cx, int cy) { return waveSteps(g, s, cx, cy, false); }, engine::StepKnobs::GrainAndSubGrain};
+constexpr engine::StepModel kWaveRows{.steps = [](int g, int s, int cx, int cy) { return waveSteps(g, s, cx, cy, true); },
+    .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kWaveColumns{.steps = [](int g, int s, int cx, int cy) { return waveSteps(g, s, cx, cy, false); },
+    .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 
 constexpr bool kRows = true;
 constexpr bool kColumns = false;

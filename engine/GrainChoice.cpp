@@ -9,17 +9,22 @@ namespace engine {
 
 namespace {
 
-// Every value up to 34, then values 6 % apart, up to the limit itself: fine where one more
-// changes the count much, few where it changes it little.
-std::vector<int> candidates(int limit)
+// Every value from the floor up to 34, then values 6 % apart, up to the limit itself: fine
+// where one more changes the count much, few where it changes it little. The given value is
+// one of them.
+std::vector<int> candidates(int floor, int limit, int given)
 {
     std::vector<int> values;
+    if (floor == 0)
+        values.push_back(0);
     for (int v = 1; v <= limit;) {
         values.push_back(v);
         v = std::max(v + 1, int(v * 1.06));
     }
     if (values.empty() || values.back() != limit)
         values.push_back(std::max(limit, 1));
+    if (given >= floor && given <= limit && !std::binary_search(values.begin(), values.end(), given))
+        values.insert(std::upper_bound(values.begin(), values.end(), given), given);
     return values;
 }
 
@@ -46,12 +51,13 @@ GRAINCHOICE ChooseGrains(int nEffect, int cx, int cy, std::int64_t wantedSteps, 
         return kept;
 
     const int side = std::max({cx, cy, 1});
-    const std::vector<int> grains = chooseGrain ? candidates(model.grainLimit > 0 ? model.grainLimit : side)
-                                                : std::vector<int>{nGrain};
+    const std::vector<int> grains = chooseGrain
+        ? candidates(1, model.grainLimit > 0 ? model.grainLimit : side, nGrain)
+        : std::vector<int>{nGrain};
     const std::vector<int> subGrains = chooseSubGrain
-        ? candidates(model.subGrainLimit > 0 ? model.subGrainLimit : side)
+        ? candidates(model.subGrainFloor, model.subGrainLimit > 0 ? model.subGrainLimit : side, nSubGrain)
         : std::vector<int>{nSubGrain};
-    const std::int64_t ceiling = std::max<std::int64_t>(wantedSteps + wantedSteps / 10, 1);
+    const std::int64_t ceiling = std::max<std::int64_t>(wantedSteps, 1);
 
     GRAINCHOICE best{};
     double bestAway = 0;
@@ -60,6 +66,8 @@ GRAINCHOICE ChooseGrains(int nEffect, int cx, int cy, std::int64_t wantedSteps, 
     for (int g : grains) {
         for (int s : subGrains) {
             const std::int64_t steps = model.steps(g, s, cx, cy);
+            if (model.keepsShapes && steps < kept.steps)
+                continue; // larger shapes than the given ones
             const bool fits = steps <= ceiling;
             const double distance = away(g, nGrain) * away(s, nSubGrain);
             // Within the ceiling the most steps win; above it (no setting fits) the fewest.

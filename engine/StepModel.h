@@ -32,6 +32,13 @@ struct StepModel {
     bool expected = false;
     // With knobs None, or a count that follows the knobs only a little: why.
     const char* fixedBecause = nullptr;
+    // The grains set the size of the shapes the effect draws, one or a few a step (cells,
+    // drops, pieces): they are changed only for more steps (smaller shapes) where the steps are
+    // too few, never for fewer, so the effect keeps its look and its many steps are drawn
+    // together.
+    bool keepsShapes = false;
+    // The smallest subgrain the routine takes as such (0 for a growth that may be none).
+    int subGrainFloor = 1;
 };
 
 // The model of an effect number (any number from 0 on; one without a model has steps nullptr).
