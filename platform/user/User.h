@@ -855,6 +855,11 @@ BOOL SetWindowProgress(HWND hwnd, UINT done, UINT total);
 BOOL SetWindowFullScreen(HWND hwnd, BOOL full);
 BOOL IsWindowFullScreen(HWND hwnd);
 
+// ---- the display's refresh rate (this port's addition) -----------------------------------
+// The frames per second the screen shows: the window system's figure for the main screen,
+// 60 where there is none.
+int GetDisplayRefreshRate();
+
 // ---- message boxes -----------------------------------------------------------------------
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;

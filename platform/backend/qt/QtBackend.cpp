@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
@@ -570,6 +571,13 @@ public:
             QGuiApplication::setOverrideCursor(QCursor(shape));
             cursorOverride_ = true;
         }
+    }
+
+    int refreshRate() const override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double hz = screen ? screen->refreshRate() : 0.0;
+        return hz >= 1.0 ? int(std::lround(hz)) : 60;
     }
 
     void processEvents() override
