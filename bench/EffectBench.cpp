@@ -201,7 +201,8 @@ void playTimed(benchmark::State& state, int effect)
     const engine::EFFECTDEFAULTS d = engine::GetEffectDefaults(effect, kWidth, kHeight);
     const engine::GRAINCHOICE choice = standIn
         ? engine::GRAINCHOICE{2, 2, 0}
-        : engine::ChooseGrains(effect, kWidth, kHeight, kTimedMs * kDisplayHz / 1000, d.nGrain, d.nSubGrain, true, true);
+        : engine::ChooseGrains(
+            effect, kWidth, kHeight, kTimedMs * kDisplayHz / 1000, d.nGrain, d.nSubGrain, true, true);
     state.counters["grain"] = choice.nGrain;
     state.counters["subgrain"] = choice.nSubGrain;
     state.counters["steps"] = double(sampler.steps);

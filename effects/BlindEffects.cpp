@@ -62,7 +62,10 @@ WORD skipLines(const EffectCall& c, bool rows)
 // ---- step models ------------------------------------------------------------------------
 
 // A pass per line of the period.
-std::int64_t blindsSteps(int grain, int extent) { return extent < 1 ? 0 : std::max(grain > extent ? extent : grain, 2); }
+std::int64_t blindsSteps(int grain, int extent)
+{
+    return extent < 1 ? 0 : std::max(grain > extent ? extent : grain, 2);
+}
 
 // A frame per pair of bands.
 std::int64_t skipLinesSteps(int grain, int extent)

@@ -420,7 +420,8 @@ std::int64_t circuitSteps(int grain, int subGrain, int cx, int cy)
 
 constexpr engine::StepModel kClockModel{clockSteps, engine::StepKnobs::Grain, 45};
 constexpr engine::StepModel kSpiralModel{spiralSteps, engine::StepKnobs::GrainAndSubGrain, 45};
-constexpr engine::StepModel kPuzzleModel{.steps = puzzleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kPuzzleModel{
+    .steps = puzzleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 constexpr engine::StepModel kCircuitModel{
     .steps = circuitSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .expected = true, .keepsShapes = true};
 

@@ -191,9 +191,9 @@ WORD pixelFade(const EffectCall& c)
 
 constexpr const char* kPatternCount = "a frame per pattern of its table, whatever the size";
 
-template <std::size_t Patterns>
+template <const auto& Table>
 constexpr engine::StepModel kPatternModel{[](int, int, int cx, int cy) -> std::int64_t {
-    return cx > 0 && cy > 0 ? std::int64_t(Patterns) : 0;
+    return cx > 0 && cy > 0 ? std::int64_t(Table.size() / kPatternBytes) : 0;
 }, engine::StepKnobs::None, 0, 0, false, kPatternCount};
 
 constexpr engine::StepModel kPixelFadeModel{[](int, int, int cx, int cy) -> std::int64_t {
@@ -202,12 +202,13 @@ constexpr engine::StepModel kPixelFadeModel{[](int, int, int cx, int cy) -> std:
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kDissolves[] = {
-    {28, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kDiamonds); }, kPatternModel<kDiamonds.size() / kPatternBytes>},
-    {29, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kHorizontalLines); }, kPatternModel<kHorizontalLines.size() / kPatternBytes>},
-    {30, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kTriangles); }, kPatternModel<kTriangles.size() / kPatternBytes>},
-    {31, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kHatch); }, kPatternModel<kHatch.size() / kPatternBytes>},
-    {32, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kX); }, kPatternModel<kX.size() / kPatternBytes>},
-    {33, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kSmiles); }, kPatternModel<kSmiles.size() / kPatternBytes>},
+    {28, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kDiamonds); }, kPatternModel<kDiamonds>},
+    {29, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kHorizontalLines); },
+        kPatternModel<kHorizontalLines>},
+    {30, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kTriangles); }, kPatternModel<kTriangles>},
+    {31, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kHatch); }, kPatternModel<kHatch>},
+    {32, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kX); }, kPatternModel<kX>},
+    {33, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kSmiles); }, kPatternModel<kSmiles>},
     {39, CallingShape::NoGrain, pixelFade, kPixelFadeModel, true},
 };
 

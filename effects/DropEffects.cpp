@@ -226,18 +226,20 @@ constexpr engine::StepModel kDropModel{.steps = [](int g, int s, int cx, int cy)
 }, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 
 // The subgrain, how much faster the shape grows each frame, may be 0.
-constexpr engine::StepModel kGrowModel{.steps = growSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .subGrainFloor = 0};
+constexpr engine::StepModel kGrowModel{
+    .steps = growSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .subGrainFloor = 0};
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kDrops[] = {
     {82, CallingShape::SubGrain, growingCircles, kGrowModel},
     {83, CallingShape::SubGrain, growingStars, kGrowModel},
-    {84, CallingShape::SubGrain, [](Call c) { return drops(c, circleRegion, 2); }, kDropModel<2>, true},        // RainDrops
-    {85, CallingShape::SubGrain, [](Call c) { return drops(c, starRegion, 2); }, kDropModel<2>, true},          // StarDrops
-    {86, CallingShape::SubGrain, [](Call c) { return drops(c, octagonRegion, 2); }, kDropModel<2>, true},       // OctagonDrops
-    {87, CallingShape::SubGrain, [](Call c) { return drops(c, diamondRegion, 2); }, kDropModel<2>, true},       // DiamondDrops
-    {88, CallingShape::SubGrain, [](Call c) { return drops(c, fourPointStarRegion, 4); }, kDropModel<4>, true}, // FourPointStarDrops
-    {89, CallingShape::SubGrain, [](Call c) { return drops(c, xRegion, 3); }, kDropModel<3>, true},             // XDrops
+    // RainDrops, StarDrops, OctagonDrops, DiamondDrops, FourPointStarDrops, XDrops
+    {84, CallingShape::SubGrain, [](Call c) { return drops(c, circleRegion, 2); }, kDropModel<2>, true},
+    {85, CallingShape::SubGrain, [](Call c) { return drops(c, starRegion, 2); }, kDropModel<2>, true},
+    {86, CallingShape::SubGrain, [](Call c) { return drops(c, octagonRegion, 2); }, kDropModel<2>, true},
+    {87, CallingShape::SubGrain, [](Call c) { return drops(c, diamondRegion, 2); }, kDropModel<2>, true},
+    {88, CallingShape::SubGrain, [](Call c) { return drops(c, fourPointStarRegion, 4); }, kDropModel<4>, true},
+    {89, CallingShape::SubGrain, [](Call c) { return drops(c, xRegion, 3); }, kDropModel<3>, true},
 };
 
 } // namespace

@@ -163,10 +163,11 @@ constexpr bool kColumns = false;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kGrowingLines[] = {
-    {100, CallingShape::SubGrain, [](Call c) { return growForward(c, kRows); }, kGrowModel<true, true>},     // GrowingLines down
-    {101, CallingShape::SubGrain, [](Call c) { return growBackward(c, kRows); }, kGrowModel<true, false>},    // GrowingLines up
-    {102, CallingShape::SubGrain, [](Call c) { return growForward(c, kColumns); }, kGrowModel<false, true>},  // GrowingLines right
-    {103, CallingShape::SubGrain, [](Call c) { return growBackward(c, kColumns); }, kGrowModel<false, false>}, // GrowingLines left
+    // GrowingLines down, up, right, left
+    {100, CallingShape::SubGrain, [](Call c) { return growForward(c, kRows); }, kGrowModel<true, true>},
+    {101, CallingShape::SubGrain, [](Call c) { return growBackward(c, kRows); }, kGrowModel<true, false>},
+    {102, CallingShape::SubGrain, [](Call c) { return growForward(c, kColumns); }, kGrowModel<false, true>},
+    {103, CallingShape::SubGrain, [](Call c) { return growBackward(c, kColumns); }, kGrowModel<false, false>},
     {104, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::UpperLeft); }, kCornerModel},
     {105, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::UpperRight); }, kCornerModel},
     {106, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::LowerRight); }, kCornerModel},

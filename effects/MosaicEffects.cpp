@@ -541,10 +541,18 @@ constexpr RegisteredEffect kMosaics[] = {
     {51, CallingShape::MosaicCanvas, [](Call c) { return mosaic(c, true); }, kMosaicModel<true>},
     {52, CallingShape::MosaicCanvas, [](Call c) { return mosaicImplode(c, false); }, kImplodeModel<false>},
     {53, CallingShape::MosaicCanvas, [](Call c) { return mosaicImplode(c, true); }, kImplodeModel<true>},
-    {54, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kRows, kForwards); }, kLineModel<kRows, kForwards>, true},     // top to bottom
-    {55, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kRows, kBackwards); }, kLineModel<kRows, kBackwards>, true},    // bottom to top
-    {56, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kColumns, kForwards); }, kLineModel<kColumns, kForwards>, true},  // left to right
-    {57, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kColumns, kBackwards); }, kLineModel<kColumns, kBackwards>, true}, // right to left
+    // top to bottom
+    {54, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kRows, kForwards); },
+        kLineModel<kRows, kForwards>, true},
+    // bottom to top
+    {55, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kRows, kBackwards); },
+        kLineModel<kRows, kBackwards>, true},
+    // left to right
+    {56, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kColumns, kForwards); },
+        kLineModel<kColumns, kForwards>, true},
+    // right to left
+    {57, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kColumns, kBackwards); },
+        kLineModel<kColumns, kBackwards>, true},
 };
 
 } // namespace

@@ -780,12 +780,18 @@ constexpr engine::StepModel kFadeOutInModel{[](int g, int, int cx, int cy) -> st
 using Call = const EffectCall&;
 constexpr RegisteredEffect kPaletteFades[] = {
     {67, CallingShape::PaletteFadeInto, [](Call c) { return PaletteFadeInto(c); }, kFadeIntoModel},
-    {68, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kOwnColors); }, kFadeOutInModel},
-    {69, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kOwnColors); }, kFadeOutInModel},
-    {70, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kOwnColors); }, kFadeOutInModel},
-    {71, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kScreenColors); }, kFadeOutInModel},
-    {72, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kScreenColors); }, kFadeOutInModel},
-    {73, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kScreenColors); }, kFadeOutInModel},
+    {68, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kOwnColors); },
+        kFadeOutInModel},
+    {69, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kOwnColors); },
+        kFadeOutInModel},
+    {70, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kOwnColors); },
+        kFadeOutInModel},
+    {71, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kScreenColors); },
+        kFadeOutInModel},
+    {72, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kScreenColors); },
+        kFadeOutInModel},
+    {73, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kScreenColors); },
+        kFadeOutInModel},
 };
 
 } // namespace

@@ -207,7 +207,8 @@ std::int64_t polygonSteps(int grain, int, int cx, int cy)
 {
     if (cx < 4 || cy < 4)
         return 0;
-    const double k = grain == 0 ? (kMinVertices + kMaxVertices - 1) / 2.0 : std::clamp(grain, kMinVertices, kMaxVertices);
+    const double k
+        = grain == 0 ? (kMinVertices + kMaxVertices - 1) / 2.0 : std::clamp(grain, kMinVertices, kMaxVertices);
     const double share = (k - 1) / k;
     const double width = std::max(share * (cx / 2 - 1) - 1, 1.0);
     const double height = std::max(share * (cy / 2 - 1) - 1, 1.0);
@@ -229,13 +230,15 @@ std::int64_t patternSteps(int grain, int subGrain, int cx, int cy)
     return 2 * std::int64_t(cx / cw + (cx % cw != 0 ? 2 : 1)) * (cy / ch + (cy % ch != 0 ? 2 : 1));
 }
 
-constexpr engine::StepModel kCircleModel{.steps = circleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kCircleModel{
+    .steps = circleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 constexpr engine::StepModel kPolygonModel{polygonSteps, engine::StepKnobs::None, 0, 0, true,
     "polygons come until their boxes add up to twenty targets: about 80 x (k / (k - 1))^2 of them "
     "at any size, the grain k being their vertices"};
 constexpr engine::StepModel kRectangleModel{
     .steps = rectangleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
-constexpr engine::StepModel kPatternModel{.steps = patternSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kPatternModel{
+    .steps = patternSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kRandomShapes[] = {

@@ -297,14 +297,30 @@ constexpr bool kColumns = false;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kRolls[] = {
-    {74, CallingShape::SubGrain, [](Call c) { return rollImageForward(c, kRows); }, kRollModel<RollKind::ImageIn, kRows>},            // RollImageIn down
-    {75, CallingShape::SubGrain, [](Call c) { return rollImageBackward(c, kRows); }, kRollModel<RollKind::ImageIn, kRows>},           // RollImageIn up
-    {76, CallingShape::SubGrain, [](Call c) { return rollImageForward(c, kColumns); }, kRollModel<RollKind::ImageIn, kColumns>},         // RollImageIn right
-    {77, CallingShape::SubGrain, [](Call c) { return rollImageBackward(c, kColumns); }, kRollModel<RollKind::ImageIn, kColumns>},        // RollImageIn left
-    {78, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasForward(c, kRows); }, kRollModel<RollKind::CanvasForward, kRows>},   // RollCanvasAway down
-    {79, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasBackward(c, kRows); }, kRollModel<RollKind::CanvasBackward, kRows>},  // RollCanvasAway up
-    {80, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasForward(c, kColumns); }, kRollModel<RollKind::CanvasForward, kColumns>}, // RollCanvasAway right
-    {81, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasBackward(c, kColumns); }, kRollModel<RollKind::CanvasBackward, kColumns>}, // RollCanvasAway left
+    // RollImageIn down
+    {74, CallingShape::SubGrain, [](Call c) { return rollImageForward(c, kRows); },
+        kRollModel<RollKind::ImageIn, kRows>},
+    // RollImageIn up
+    {75, CallingShape::SubGrain, [](Call c) { return rollImageBackward(c, kRows); },
+        kRollModel<RollKind::ImageIn, kRows>},
+    // RollImageIn right
+    {76, CallingShape::SubGrain, [](Call c) { return rollImageForward(c, kColumns); },
+        kRollModel<RollKind::ImageIn, kColumns>},
+    // RollImageIn left
+    {77, CallingShape::SubGrain, [](Call c) { return rollImageBackward(c, kColumns); },
+        kRollModel<RollKind::ImageIn, kColumns>},
+    // RollCanvasAway down
+    {78, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasForward(c, kRows); },
+        kRollModel<RollKind::CanvasForward, kRows>},
+    // RollCanvasAway up
+    {79, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasBackward(c, kRows); },
+        kRollModel<RollKind::CanvasBackward, kRows>},
+    // RollCanvasAway right
+    {80, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasForward(c, kColumns); },
+        kRollModel<RollKind::CanvasForward, kColumns>},
+    // RollCanvasAway left
+    {81, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasBackward(c, kColumns); },
+        kRollModel<RollKind::CanvasBackward, kColumns>},
 };
 
 } // namespace

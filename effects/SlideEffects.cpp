@@ -254,11 +254,14 @@ constexpr engine::StepModel kSlideRows{
     [](int g, int, int cx, int cy) { return cx < 1 ? 0 : slideSteps(g, cy); }, engine::StepKnobs::Grain};
 constexpr engine::StepModel kSlideColumns{
     [](int g, int, int cx, int cy) { return cy < 1 ? 0 : slideSteps(g, cx); }, engine::StepKnobs::Grain};
-constexpr engine::StepModel kBlocks{.steps = blocksSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
-constexpr engine::StepModel kStackRows{.steps = [](int g, int s, int cx, int cy) { return stackSteps(g, s, cx, cy, true); },
-    .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
-constexpr engine::StepModel kStackColumns{.steps = [](int g, int s, int cx, int cy) { return stackSteps(g, s, cx, cy, false); },
-    .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kBlocks{
+    .steps = blocksSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+template <bool Rows>
+constexpr engine::StepModel kStackModel{
+    .steps = [](int g, int s, int cx, int cy) { return stackSteps(g, s, cx, cy, Rows); },
+    .knobs = engine::StepKnobs::GrainAndSubGrain,
+    .keepsShapes = true,
+};
 
 constexpr bool kRows = true;
 constexpr bool kColumns = false;
@@ -279,10 +282,10 @@ constexpr RegisteredEffect kSlides[] = {
     {21, CallingShape::Snapshot, [](Call c) { return push(c, kRows, kBackward); }, kSlideRows},        // PushUp
     {22, CallingShape::Snapshot, [](Call c) { return push(c, kColumns, kForward); }, kSlideColumns},      // PushRight
     {23, CallingShape::Snapshot, [](Call c) { return push(c, kColumns, kBackward); }, kSlideColumns},     // PushLeft
-    {24, CallingShape::Stack, [](Call c) { return stack(c, kRows, kForward); }, kStackRows},           // StackDown
-    {25, CallingShape::Stack, [](Call c) { return stack(c, kRows, kBackward); }, kStackRows},          // StackUp
-    {26, CallingShape::Stack, [](Call c) { return stack(c, kColumns, kForward); }, kStackColumns},        // StackRight
-    {27, CallingShape::Stack, [](Call c) { return stack(c, kColumns, kBackward); }, kStackColumns},       // StackLeft
+    {24, CallingShape::Stack, [](Call c) { return stack(c, kRows, kForward); }, kStackModel<true>}, // StackDown
+    {25, CallingShape::Stack, [](Call c) { return stack(c, kRows, kBackward); }, kStackModel<true>}, // StackUp
+    {26, CallingShape::Stack, [](Call c) { return stack(c, kColumns, kForward); }, kStackModel<false>}, // StackRight
+    {27, CallingShape::Stack, [](Call c) { return stack(c, kColumns, kBackward); }, kStackModel<false>}, // StackLeft
 };
 
 } // namespace

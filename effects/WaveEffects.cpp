@@ -100,10 +100,12 @@ std::int64_t waveSteps(int grain, int subGrain, int cx, int cy, bool rows)
     return lines * depth * ((cells + depth - 1) / depth);
 }
 
-constexpr engine::StepModel kWaveRows{.steps = [](int g, int s, int cx, int cy) { return waveSteps(g, s, cx, cy, true); },
-    .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
-constexpr engine::StepModel kWaveColumns{.steps = [](int g, int s, int cx, int cy) { return waveSteps(g, s, cx, cy, false); },
-    .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+template <bool Rows>
+constexpr engine::StepModel kWaveModel{
+    .steps = [](int g, int s, int cx, int cy) { return waveSteps(g, s, cx, cy, Rows); },
+    .knobs = engine::StepKnobs::GrainAndSubGrain,
+    .keepsShapes = true,
+};
 
 constexpr bool kRows = true;
 constexpr bool kColumns = false;
@@ -112,10 +114,11 @@ constexpr bool kBackwards = false;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kWaves[] = {
-    {40, CallingShape::SubGrain, [](Call c) { return wave(c, kRows, kForwards); }, kWaveRows, true},     // top to bottom
-    {41, CallingShape::SubGrain, [](Call c) { return wave(c, kRows, kBackwards); }, kWaveRows, true},    // bottom to top
-    {42, CallingShape::SubGrain, [](Call c) { return wave(c, kColumns, kForwards); }, kWaveColumns, true},  // left to right
-    {43, CallingShape::SubGrain, [](Call c) { return wave(c, kColumns, kBackwards); }, kWaveColumns, true}, // right to left
+    // top to bottom, bottom to top, left to right, right to left
+    {40, CallingShape::SubGrain, [](Call c) { return wave(c, kRows, kForwards); }, kWaveModel<kRows>, true},
+    {41, CallingShape::SubGrain, [](Call c) { return wave(c, kRows, kBackwards); }, kWaveModel<kRows>, true},
+    {42, CallingShape::SubGrain, [](Call c) { return wave(c, kColumns, kForwards); }, kWaveModel<kColumns>, true},
+    {43, CallingShape::SubGrain, [](Call c) { return wave(c, kColumns, kBackwards); }, kWaveModel<kColumns>, true},
 };
 
 } // namespace

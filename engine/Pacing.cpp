@@ -151,7 +151,9 @@ WORD showNow()
                 return 1; // as in the wait: stop, status unchanged
             TranslateMessage(&msg);
             DispatchMessage(&msg);
-            if (pacing.stopRequest || msg.message == WM_DESTROY || EndsTransition(msg.message, msg.wParam, pacing.abortKey))
+            const bool ends = pacing.stopRequest || msg.message == WM_DESTROY
+                || EndsTransition(msg.message, msg.wParam, pacing.abortKey);
+            if (ends)
                 return stopped();
         }
         return 0;

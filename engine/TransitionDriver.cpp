@@ -406,8 +406,8 @@ void beginPacing(Transition& t)
     if (r.dwDuration > 0) {
         const int hz = GetDisplayRefreshRate();
         const std::int64_t wanted = std::int64_t(r.dwDuration) * hz / 1000;
-        const GRAINCHOICE choice
-            = ChooseGrains(r.nEffect, r.cxDest, r.cyDest, wanted, r.nGrain, r.nSubGrain, t.choose.grain, t.choose.subGrain);
+        const GRAINCHOICE choice = ChooseGrains(
+            r.nEffect, r.cxDest, r.cyDest, wanted, r.nGrain, r.nSubGrain, t.choose.grain, t.choose.subGrain);
         if (choice.steps > 0) {
             r.nGrain = choice.nGrain;
             r.nSubGrain = choice.nSubGrain;

@@ -25,12 +25,14 @@ class GrainChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetStepModel(kWipe, StepModel{[](int g, int, int, int cy) -> std::int64_t { return cy / g + 1; }, StepKnobs::Grain});
+        SetStepModel(kWipe, StepModel{[](int g, int, int, int cy) -> std::int64_t { return cy / g + 1; },
+            StepKnobs::Grain});
         SetStepModel(kBlinds, StepModel{[](int g, int, int, int) -> std::int64_t { return g; }, StepKnobs::Grain, 40});
         SetStepModel(kCells, StepModel{[](int g, int s, int cx, int cy) -> std::int64_t {
             return std::int64_t((cx + g - 1) / g) * ((cy + s - 1) / s);
         }, StepKnobs::GrainAndSubGrain});
-        SetStepModel(kBand, StepModel{[](int g, int, int, int cy) -> std::int64_t { return 20 + cy / g; }, StepKnobs::Grain});
+        SetStepModel(kBand, StepModel{[](int g, int, int, int cy) -> std::int64_t { return 20 + cy / g; },
+            StepKnobs::Grain});
         SetStepModel(kShapes, StepModel{.steps = [](int g, int s, int cx, int cy) -> std::int64_t {
             return std::int64_t((cx + g - 1) / g) * ((cy + s - 1) / s);
         }, .knobs = StepKnobs::GrainAndSubGrain, .keepsShapes = true});

@@ -43,9 +43,10 @@ std::string frameFile(const std::string& folder, long index)
 std::int64_t finestSteps(int effect, int cx, int cy)
 {
     const engine::StepModel model = engine::GetStepModel(effect);
-    const int grains = model.knobs == engine::StepKnobs::None ? 1 : model.grainLimit > 0 ? model.grainLimit : std::max(cx, cy);
+    const int side = std::max(cx, cy);
+    const int grains = model.knobs == engine::StepKnobs::None ? 1 : model.grainLimit > 0 ? model.grainLimit : side;
     const int subGrains = model.knobs == engine::StepKnobs::GrainAndSubGrain
-        ? (model.subGrainLimit > 0 ? model.subGrainLimit : std::max(cx, cy))
+        ? (model.subGrainLimit > 0 ? model.subGrainLimit : side)
         : 1;
     const engine::EFFECTDEFAULTS d = engine::GetEffectDefaults(effect, cx, cy);
     std::int64_t most = 0;
