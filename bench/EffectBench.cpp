@@ -5,8 +5,9 @@
 //
 // And every effect asked to last 1.2 s (Timed1200ms/EffectN): the grain and subgrain the
 // engine chooses for 1920x1080 at 60 Hz, the steps, how long the frames last together and
-// how far that is from 1.2 s, and how many different pictures a 60 Hz display shows of them
-// (sampled at each display frame from the start to the end, of a noise picture).
+// how far that is from 1.2 s, how many different pictures a 60 Hz display shows of them
+// (sampled at each display frame from the start to the end, of a noise picture), and how long
+// the choice of the grains takes.
 #include "RatioReport.h"
 
 #include "effects/EffectRegistry.h"
@@ -199,10 +200,13 @@ void playTimed(benchmark::State& state, int effect)
     // What the driver chose: the palette fades run as Random Rectangles of 2 x 2 here.
     const bool standIn = effect >= 67 && effect <= 73;
     const engine::EFFECTDEFAULTS d = engine::GetEffectDefaults(effect, kWidth, kHeight);
+    const auto choosing = std::chrono::steady_clock::now();
     const engine::GRAINCHOICE choice = standIn
         ? engine::GRAINCHOICE{2, 2, 0}
         : engine::ChooseGrains(
             effect, kWidth, kHeight, kTimedMs * kDisplayHz / 1000, d.nGrain, d.nSubGrain, true, true);
+    state.counters["choose_ms"]
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - choosing).count();
     state.counters["grain"] = choice.nGrain;
     state.counters["subgrain"] = choice.nSubGrain;
     state.counters["steps"] = double(sampler.steps);
