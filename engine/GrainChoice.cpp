@@ -86,7 +86,7 @@ GRAINCHOICE ChooseGrains(int nEffect, int cx, int cy, std::int64_t wantedSteps, 
             }
         }
     }
-    return best;
+    return found ? best : kept;
 }
 
 } // namespace engine
