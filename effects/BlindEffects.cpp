@@ -59,15 +59,41 @@ WORD skipLines(const EffectCall& c, bool rows)
     return draw.result();
 }
 
+// ---- step models ------------------------------------------------------------------------
+
+// A pass per line of the period.
+std::int64_t blindsSteps(int grain, int extent)
+{
+    return extent < 1 ? 0 : std::max(grain > extent ? extent : grain, 2);
+}
+
+// A frame per pair of bands.
+std::int64_t skipLinesSteps(int grain, int extent)
+{
+    if (extent < 1)
+        return 0;
+    const int s = std::min(atLeastOne(grain), extent);
+    return (extent + 2 * s - 1) / (2 * s);
+}
+
+constexpr engine::StepModel kBlindRows{
+    [](int g, int, int cx, int cy) { return cx < 1 ? 0 : blindsSteps(g, cy); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kBlindColumns{
+    [](int g, int, int cx, int cy) { return cy < 1 ? 0 : blindsSteps(g, cx); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kSkipRows{
+    [](int g, int, int cx, int cy) { return cx < 1 ? 0 : skipLinesSteps(g, cy); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kSkipColumns{
+    [](int g, int, int cx, int cy) { return cy < 1 ? 0 : skipLinesSteps(g, cx); }, engine::StepKnobs::Grain};
+
 constexpr bool kRows = true;
 constexpr bool kColumns = false;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kBlinds[] = {
-    {9, CallingShape::Common, [](Call c) { return blinds(c, kRows); }},         // BlindsHorizontal
-    {10, CallingShape::Common, [](Call c) { return blinds(c, kColumns); }},     // BlindsVertical
-    {48, CallingShape::Common, [](Call c) { return skipLines(c, kRows); }},     // SkipLinesVertical
-    {49, CallingShape::Common, [](Call c) { return skipLines(c, kColumns); }},  // SkipLinesHorizontal
+    {9, CallingShape::Common, [](Call c) { return blinds(c, kRows); }, kBlindRows},         // BlindsHorizontal
+    {10, CallingShape::Common, [](Call c) { return blinds(c, kColumns); }, kBlindColumns},     // BlindsVertical
+    {48, CallingShape::Common, [](Call c) { return skipLines(c, kRows); }, kSkipRows},     // SkipLinesVertical
+    {49, CallingShape::Common, [](Call c) { return skipLines(c, kColumns); }, kSkipColumns},  // SkipLinesHorizontal
 };
 
 } // namespace

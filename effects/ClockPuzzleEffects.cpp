@@ -33,7 +33,7 @@ constexpr double kTwoPi = 6.2831853;
 constexpr double kOneOverTwoPi = 0.15915494327375637;
 
 // Degrees per step of the clock and the spiral, in radians.
-double sweepStep(const EffectCall& c) { return std::clamp(int(c.nGrain), 1, 45) * kDegree; }
+double sweepStep(int grain) { return std::clamp(grain, 1, 45) * kDegree; }
 
 // The centre of the clock and the spiral: the middle of the target, rounded towards its
 // top-left corner.
@@ -58,6 +58,17 @@ POINT tipAt(POINT centre, double phi, double r, int xSign)
     return POINT{centre.x + xSign * int(std::cos(phi) * r), centre.y - int(std::sin(phi) * r)};
 }
 
+// The clock's hands: 1 to 3 as the subgrain says, one on a target of 65536 pixels or more.
+int clockHands(int subGrain, int cx, int cy)
+{
+    if (subGrain < 1 || subGrain > 3 || std::int32_t(cx) * cy >= 65536)
+        return 1;
+    return subGrain;
+}
+
+// The angle left at which the clock's sweep ends.
+double sweepEnd(int hands) { return hands == 1 ? 0 : hands == 2 ? kPi : kThreeHalfPi; }
+
 // ClockWipe (44). A hand turns clockwise from twelve o'clock by dTheta per step;
 // each step uncovers the triangle between the hand's last two positions, and with two or
 // four hands the same triangle turned by a half or by quarters about the centre. The sweep
@@ -72,14 +83,12 @@ WORD clockWipe(const EffectCall& c)
     const Rect& t = draw.target();
     if (t.empty())
         return draw.result();
-    const double dTheta = sweepStep(c);
-    int hands = c.nSubGrain < 1 || c.nSubGrain > 3 ? 1 : c.nSubGrain;
-    if (std::int32_t(t.cx) * t.cy >= 65536)
-        hands = 1;
+    const double dTheta = sweepStep(c.nGrain);
+    const int hands = clockHands(c.nSubGrain, t.cx, t.cy);
     const POINT centre = centreOf(t);
     const int hand = std::max(int((t.cy + t.cx) * 0.5), int(handReach(t, centre, dTheta)));
     const int points = hands == 1 ? 3 : hands == 2 ? 6 : 12;
-    const double end = hands == 1 ? 0 : hands == 2 ? kPi : kThreeHalfPi;
+    const double end = sweepEnd(hands);
 
     scoped::Object target(CreateRectRgn(t.x, t.y, t.right(), t.bottom()));
     scoped::Object work(CreateRectRgn(0, 0, 0, 0));
@@ -135,7 +144,7 @@ WORD spiralWipe(const EffectCall& c)
     const Rect& t = draw.target();
     if (t.empty())
         return draw.result();
-    const double dTheta = sweepStep(c);
+    const double dTheta = sweepStep(c.nGrain);
     const POINT centre = centreOf(t);
     const double reach = handReach(t, centre, dTheta);
     const double rMax = std::max((t.cy + t.cx) * 0.5, reach);
@@ -237,6 +246,13 @@ struct UnitScale {
     }
 };
 
+// The puzzle's columns (rows) for a grain (subgrain) and the target's width (height).
+int puzzleCells(int grain, int extent)
+{
+    const int cells = std::max(grain, 3);
+    return extent / cells < 8 ? std::max(extent / 8, 1) : cells;
+}
+
 // PuzzleWipe (46). The target is cut into cols x rows cells of at least 8 pixels each way
 // (at least one cell each way: a target narrower or lower than 8 pixels gets one column or
 // one row of pieces); the pieces come in the engine's scrambled order, kind A where the
@@ -248,12 +264,8 @@ WORD puzzleWipe(const EffectCall& c)
     const Rect& t = draw.target();
     if (t.empty())
         return draw.result();
-    int cols = std::max(int(c.nGrain), 3);
-    int rows = std::max(int(c.nSubGrain), 3);
-    if (t.cx / cols < 8)
-        cols = std::max(t.cx / 8, 1);
-    if (t.cy / rows < 8)
-        rows = std::max(t.cy / 8, 1);
+    const int cols = puzzleCells(c.nGrain, t.cx);
+    const int rows = puzzleCells(c.nSubGrain, t.cy);
     const UnitScale across{t.x, t.cx, cols};
     const UnitScale down{t.y, t.cy, rows};
     const int n = cols * rows;
@@ -338,11 +350,86 @@ WORD circuitBoard(const EffectCall& c)
     return draw.result();
 }
 
+// ---- step models: a frame per triangle of the sweep, per piece, per cell walked --------
+
+std::int64_t clockSteps(int grain, int subGrain, int cx, int cy)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    const double dTheta = sweepStep(grain);
+    const double end = sweepEnd(clockHands(subGrain, cx, cy));
+    std::int64_t steps = 0;
+    for (double a = kTwoPi; a >= end; a -= dTheta)
+        ++steps;
+    return steps;
+}
+
+std::int64_t spiralSteps(int grain, int subGrain, int cx, int cy)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    const Rect t{0, 0, cx, cy};
+    const double dTheta = sweepStep(grain);
+    const double reach = handReach(t, centreOf(t), dTheta);
+    const double rMax = std::max((cy + cx) * 0.5, reach);
+    int g = atLeastOne(subGrain);
+    if (rMax < g)
+        g = int(rMax);
+    const double turnStep = dTheta * kOneOverTwoPi;
+    double r = g;
+    double theta = 0;
+    double turns = 0;
+    double end = 0;
+    std::int64_t steps = 0;
+    while (r <= rMax || end > theta) {
+        turns += turnStep;
+        theta += dTheta;
+        ++steps;
+        if (r <= rMax) {
+            const double shorter = r;
+            r += int(turns + 1) * g;
+            if (r > rMax && end == 0)
+                end = theta + kTwoPi + (shorter < reach ? dTheta : 0);
+        }
+    }
+    return steps;
+}
+
+std::int64_t puzzleSteps(int grain, int subGrain, int cx, int cy)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    return std::int64_t(puzzleCells(grain, cx)) * puzzleCells(subGrain, cy);
+}
+
+// The walk goes from cell to cell in random order, a frame per cell it passes, until it has
+// drawn three targets' worth; from then on each cell left is a frame of its own. Two random
+// cells of a c x r grid lie on average (c^2 - 1) / 3c + (r^2 - 1) / 3r cells apart.
+std::int64_t circuitSteps(int grain, int subGrain, int cx, int cy)
+{
+    const CellGrid grid(Rect{0, 0, cx, cy}, grain, subGrain);
+    const double n = grid.count();
+    if (n < 1)
+        return 0;
+    const double c = grid.columns(), r = grid.rows();
+    const double apart = (c * c - 1) / (3 * c) + (r * r - 1) / (3 * r);
+    const double walked = std::min((n - 1) * apart, 3 * n);
+    const double reached = apart > 0 ? walked / apart : n - 1;
+    return std::int64_t(1 + walked + (n - 1 - reached) + 0.5);
+}
+
+constexpr engine::StepModel kClockModel{clockSteps, engine::StepKnobs::Grain, 45};
+constexpr engine::StepModel kSpiralModel{spiralSteps, engine::StepKnobs::GrainAndSubGrain, 45};
+constexpr engine::StepModel kPuzzleModel{
+    .steps = puzzleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kCircuitModel{
+    .steps = circuitSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .expected = true, .keepsShapes = true};
+
 constexpr RegisteredEffect kClockPuzzle[] = {
-    {44, CallingShape::SubGrain, clockWipe},
-    {45, CallingShape::SubGrain, spiralWipe},
-    {46, CallingShape::SubGrain, puzzleWipe, true},
-    {47, CallingShape::SubGrain, circuitBoard, true},
+    {44, CallingShape::SubGrain, clockWipe, kClockModel},
+    {45, CallingShape::SubGrain, spiralWipe, kSpiralModel},
+    {46, CallingShape::SubGrain, puzzleWipe, kPuzzleModel, true},
+    {47, CallingShape::SubGrain, circuitBoard, kCircuitModel, true},
 };
 
 } // namespace

@@ -99,11 +99,18 @@ WORD crossfade(const EffectCall& c, Through through)
     return draw.result();
 }
 
+// On true colour the grain is the number of steps, up to one per level of a channel.
+constexpr engine::StepModel kBlendSteps{[](int g, int, int cx, int cy) -> std::int64_t {
+    return cx > 0 && cy > 0 ? std::min(atLeastOne(g), kMostSteps) : 0;
+}, engine::StepKnobs::Grain, kMostSteps};
+
 using Call = const EffectCall&;
 constexpr RegisteredEffect kCrossfades[] = {
-    {engine::kCrossfade, CallingShape::Snapshot, [](Call c) { return crossfade(c, Through::Nothing); }},
-    {engine::kFadeThroughBlack, CallingShape::Snapshot, [](Call c) { return crossfade(c, Through::Black); }},
-    {engine::kFadeThroughWhite, CallingShape::Snapshot, [](Call c) { return crossfade(c, Through::White); }},
+    {engine::kCrossfade, CallingShape::Snapshot, [](Call c) { return crossfade(c, Through::Nothing); }, kBlendSteps},
+    {engine::kFadeThroughBlack, CallingShape::Snapshot, [](Call c) { return crossfade(c, Through::Black); },
+        kBlendSteps},
+    {engine::kFadeThroughWhite, CallingShape::Snapshot, [](Call c) { return crossfade(c, Through::White); },
+        kBlendSteps},
 };
 
 } // namespace

@@ -188,15 +188,29 @@ WORD pixelFade(const EffectCall& c)
     return WORD(result);
 }
 
+// ---- step models: a frame per pattern; the pixel fade a frame per 20 pixels ---------------
+
+constexpr const char* kPatternCount = "a frame per pattern of its table, whatever the size";
+
+template <const auto& Table>
+constexpr engine::StepModel kPatternModel{[](int, int, int cx, int cy) -> std::int64_t {
+    return cx > 0 && cy > 0 ? std::int64_t(Table.size() / kPatternBytes) : 0;
+}, engine::StepKnobs::None, 0, 0, false, kPatternCount};
+
+constexpr engine::StepModel kPixelFadeModel{[](int, int, int cx, int cy) -> std::int64_t {
+    return cx > 0 && cy > 0 ? std::int64_t(cx) * cy / kPixelsPerStep : 0;
+}, engine::StepKnobs::None, 0, 0, false, "a frame per 20 pixels of the target: the pixels set the count"};
+
 using Call = const EffectCall&;
 constexpr RegisteredEffect kDissolves[] = {
-    {28, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kDiamonds); }},
-    {29, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kHorizontalLines); }},
-    {30, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kTriangles); }},
-    {31, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kHatch); }},
-    {32, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kX); }},
-    {33, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kSmiles); }},
-    {39, CallingShape::NoGrain, pixelFade, true},
+    {28, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kDiamonds); }, kPatternModel<kDiamonds>},
+    {29, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kHorizontalLines); },
+        kPatternModel<kHorizontalLines>},
+    {30, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kTriangles); }, kPatternModel<kTriangles>},
+    {31, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kHatch); }, kPatternModel<kHatch>},
+    {32, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kX); }, kPatternModel<kX>},
+    {33, CallingShape::Pattern, [](Call c) { return patternDissolve(c, kSmiles); }, kPatternModel<kSmiles>},
+    {39, CallingShape::NoGrain, pixelFade, kPixelFadeModel, true},
 };
 
 } // namespace

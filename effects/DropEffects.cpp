@@ -126,6 +126,30 @@ bool takeInCellGaps(HRGN largest, int cell)
         && CombineRgn(largest, largest, gaps.get(), RGN_OR) != ERROR;
 }
 
+// The drops' sizes and grid: k sizes g apart, at the points of a grid of cells.
+struct DropGrid {
+    int g;
+    int k;
+    int cell;
+    std::uint32_t columns;
+    std::uint32_t rows;
+};
+
+DropGrid dropGridFor(int grain, int subGrain, int cx, int cy, int divisor)
+{
+    int g = std::max(grain, 3);
+    int k = std::min(std::max(subGrain, 4), 65535 / g);
+    const int m = std::min(cx, cy);
+    g = std::min(g, m);
+    if (k * g > m)
+        k = 1;
+    const int largest = k * g;
+    // A target whose smaller side is 1 or 2 pixels makes 2R / divisor 0 for divisors 3 and 4:
+    // the grid then steps 1 pixel.
+    const int cell = std::max(2 * largest / divisor, 1);
+    return DropGrid{g, k, cell, std::uint32_t(cx / cell + 2), std::uint32_t(cy / cell + 2)};
+}
+
 // Drops. Every drop grows through the same k sizes, so each size's region is made once, at
 // (0, 0), and moved from drop to drop: a frame costs the square it copies, not the making of
 // a shape. A size whose region cannot be had (for the largest, with the gaps it takes in)
@@ -138,18 +162,7 @@ WORD drops(const EffectCall& c, DropShape shape, int divisor)
         return draw.result();
     // Drops answers 0 until it has made a copy.
     draw.record(FALSE);
-    int g = std::max(int(c.nGrain), 3);
-    int k = std::min(std::max(int(c.nSubGrain), 4), 65535 / g);
-    const int m = std::min(tg.cx, tg.cy);
-    g = std::min(g, m);
-    if (k * g > m)
-        k = 1;
-    const int largest = k * g;
-    // A target whose smaller side is 1 or 2 pixels makes 2R / divisor 0 for divisors 3 and 4:
-    // the grid then steps 1 pixel.
-    const int cell = std::max(2 * largest / divisor, 1);
-    const auto columns = std::uint32_t(tg.cx / cell + 2);
-    const auto rows = std::uint32_t(tg.cy / cell + 2);
+    const auto [g, k, cell, columns, rows] = dropGridFor(c.nGrain, c.nSubGrain, tg.cx, tg.cy, divisor);
 
     // The region of each size, and where it lies: at the last drop that used it.
     struct Size {
@@ -189,16 +202,50 @@ WORD drops(const EffectCall& c, DropShape shape, int divisor)
     return draw.result();
 }
 
+// ---- step models ------------------------------------------------------------------------
+
+// The radius grows by s, and s by a, a frame at a time, until it is past the farthest corner.
+std::int64_t growSteps(int grain, int subGrain, int cx, int cy)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    int s = atLeastOne(grain);
+    const int a = std::max(subGrain, 0);
+    const int hw = cx / 2;
+    const int hh = cy / 2;
+    const int limit = int(std::sqrt(double(hh) * hh + double(hw) * hw) + 2.0);
+    std::int64_t steps = 0;
+    for (int r = 0; r <= limit; s += a) {
+        r += s;
+        ++steps;
+    }
+    return steps;
+}
+
+// A frame per size of every drop.
+template <int Divisor>
+constexpr engine::StepModel kDropModel{.steps = [](int g, int s, int cx, int cy) -> std::int64_t {
+    if (cx < 1 || cy < 1)
+        return 0;
+    const DropGrid d = dropGridFor(g, s, cx, cy, Divisor);
+    return std::int64_t(d.columns) * d.rows * d.k;
+}, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+
+// The subgrain, how much faster the shape grows each frame, may be 0.
+constexpr engine::StepModel kGrowModel{
+    .steps = growSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .subGrainFloor = 0};
+
 using Call = const EffectCall&;
 constexpr RegisteredEffect kDrops[] = {
-    {82, CallingShape::SubGrain, growingCircles},
-    {83, CallingShape::SubGrain, growingStars},
-    {84, CallingShape::SubGrain, [](Call c) { return drops(c, circleRegion, 2); }, true},        // RainDrops
-    {85, CallingShape::SubGrain, [](Call c) { return drops(c, starRegion, 2); }, true},          // StarDrops
-    {86, CallingShape::SubGrain, [](Call c) { return drops(c, octagonRegion, 2); }, true},       // OctagonDrops
-    {87, CallingShape::SubGrain, [](Call c) { return drops(c, diamondRegion, 2); }, true},       // DiamondDrops
-    {88, CallingShape::SubGrain, [](Call c) { return drops(c, fourPointStarRegion, 4); }, true}, // FourPointStarDrops
-    {89, CallingShape::SubGrain, [](Call c) { return drops(c, xRegion, 3); }, true},             // XDrops
+    {82, CallingShape::SubGrain, growingCircles, kGrowModel},
+    {83, CallingShape::SubGrain, growingStars, kGrowModel},
+    // RainDrops, StarDrops, OctagonDrops, DiamondDrops, FourPointStarDrops, XDrops
+    {84, CallingShape::SubGrain, [](Call c) { return drops(c, circleRegion, 2); }, kDropModel<2>, true},
+    {85, CallingShape::SubGrain, [](Call c) { return drops(c, starRegion, 2); }, kDropModel<2>, true},
+    {86, CallingShape::SubGrain, [](Call c) { return drops(c, octagonRegion, 2); }, kDropModel<2>, true},
+    {87, CallingShape::SubGrain, [](Call c) { return drops(c, diamondRegion, 2); }, kDropModel<2>, true},
+    {88, CallingShape::SubGrain, [](Call c) { return drops(c, fourPointStarRegion, 4); }, kDropModel<4>, true},
+    {89, CallingShape::SubGrain, [](Call c) { return drops(c, xRegion, 3); }, kDropModel<3>, true},
 };
 
 } // namespace

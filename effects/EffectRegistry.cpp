@@ -67,9 +67,12 @@ std::string_view FamilyName(int nEffect)
 
 void RegisterEffectRoutines()
 {
-    for (const RegisteredEffect& e : registry())
+    for (const RegisteredEffect& e : registry()) {
         if (!engine::GetEffectRoutine(e.nEffect))
             engine::SetEffectRoutine(e.nEffect, e.routine);
+        if (!engine::GetStepModel(e.nEffect).steps)
+            engine::SetStepModel(e.nEffect, e.stepModel);
+    }
 }
 
 } // namespace effects

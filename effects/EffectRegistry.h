@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/EffectCall.h"
+#include "engine/StepModel.h"
 
 #include <span>
 #include <string_view>
@@ -37,6 +38,8 @@ struct RegisteredEffect {
     int nEffect;
     CallingShape shape;
     engine::EffectRoutine routine;
+    // How many steps the routine makes, for a transition asked to last a time.
+    engine::StepModel stepModel;
     // The routine draws in a random order (RandomBelow, RandomOrder): its frames are pinned by
     // the golden-frame manifest of the tests, with the random source seeded.
     bool scrambled = false;
@@ -53,9 +56,9 @@ const RegisteredEffect* FindRegisteredEffect(int nEffect);
 // without a routine.
 std::string_view FamilyName(int nEffect);
 
-// Puts every registered routine into the engine's routine table. Fills only the empty
-// places: a routine put in place before (a test's recording routine) is kept. Calling it
-// again changes nothing.
+// Puts every registered routine into the engine's routine table, and its step model into the
+// engine's model table. Fills only the empty places: a routine put in place before (a test's
+// recording routine) is kept. Calling it again changes nothing.
 void RegisterEffectRoutines();
 
 } // namespace effects

@@ -129,19 +129,49 @@ WORD cornerStretch(const EffectCall& c, Corner corner)
     return draw.result();
 }
 
+// ---- step models ------------------------------------------------------------------------
+
+// The comb moves from sp x sp before the origin (beyond the far edge) by sp + th a frame
+// until it has left the target.
+std::int64_t growSteps(int grain, int subGrain, int extent, int across, bool forward)
+{
+    if (extent < 1 || across < 1)
+        return 0;
+    const int sp = std::max(std::min(grain, extent / 4), 2);
+    const int th = std::max(std::min(subGrain, sp), 1);
+    const std::int64_t travel = std::int64_t(extent) + std::int64_t(sp) * sp;
+    return forward ? (travel + sp + th - 1) / (sp + th) : travel / (sp + th) + 1;
+}
+
+// n + 1 frames of n = the shorter side / grain.
+std::int64_t cornerSteps(int grain, int, int w, int h)
+{
+    if (w < 1 || h < 1)
+        return 0;
+    const int shorter = std::min(w, h);
+    return shorter / std::min(atLeastOne(grain), shorter) + 1;
+}
+
+template <bool Rows, bool Forward>
+constexpr engine::StepModel kGrowModel{[](int g, int s, int cx, int cy) {
+    return growSteps(g, s, Rows ? cy : cx, Rows ? cx : cy, Forward);
+}, engine::StepKnobs::GrainAndSubGrain};
+constexpr engine::StepModel kCornerModel{cornerSteps, engine::StepKnobs::Grain};
+
 constexpr bool kRows = true;
 constexpr bool kColumns = false;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kGrowingLines[] = {
-    {100, CallingShape::SubGrain, [](Call c) { return growForward(c, kRows); }},     // GrowingLines down
-    {101, CallingShape::SubGrain, [](Call c) { return growBackward(c, kRows); }},    // GrowingLines up
-    {102, CallingShape::SubGrain, [](Call c) { return growForward(c, kColumns); }},  // GrowingLines right
-    {103, CallingShape::SubGrain, [](Call c) { return growBackward(c, kColumns); }}, // GrowingLines left
-    {104, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::UpperLeft); }},
-    {105, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::UpperRight); }},
-    {106, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::LowerRight); }},
-    {107, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::LowerLeft); }},
+    // GrowingLines down, up, right, left
+    {100, CallingShape::SubGrain, [](Call c) { return growForward(c, kRows); }, kGrowModel<true, true>},
+    {101, CallingShape::SubGrain, [](Call c) { return growBackward(c, kRows); }, kGrowModel<true, false>},
+    {102, CallingShape::SubGrain, [](Call c) { return growForward(c, kColumns); }, kGrowModel<false, true>},
+    {103, CallingShape::SubGrain, [](Call c) { return growBackward(c, kColumns); }, kGrowModel<false, false>},
+    {104, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::UpperLeft); }, kCornerModel},
+    {105, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::UpperRight); }, kCornerModel},
+    {106, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::LowerRight); }, kCornerModel},
+    {107, CallingShape::Corner, [](Call c) { return cornerStretch(c, Corner::LowerLeft); }, kCornerModel},
 };
 
 } // namespace

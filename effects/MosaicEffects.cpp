@@ -459,16 +459,104 @@ constexpr bool kColumns = false;
 constexpr bool kForwards = true;
 constexpr bool kBackwards = false;
 
+// ---- step models: a frame per block size, per ring of the implosion, per band step -------
+
+std::int64_t mosaicSteps(int grain, int subGrain, int cx, int cy, bool useCanvas)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    const int largest = std::max(cx < grain ? cx : grain, 4);
+    const int d = atLeastOne(subGrain);
+    const std::int64_t shrinking = (largest - 4 + d - 1) / d;
+    return shrinking + (useCanvas ? (largest - 4) / d + 1 : 0);
+}
+
+std::int64_t implodeSteps(int grain, int subGrain, int cx, int cy, bool useCanvas)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    const int g = std::max(cx < grain ? cx : grain, 3);
+    const int d = atLeastOne(subGrain);
+    std::int64_t steps = 0;
+    if (useCanvas && g > d) {
+        const bool wide = cy < cx;
+        const int q = d * ((wide ? cy / 2 : cx / 2) / d);
+        Region r = wide ? Region{q, q, cx - q, q + d} : Region{q, q, q + d, cy - q};
+        for (int bw = d, bh = d; bw < g && bh < g; ++steps) {
+            if (r.left > 0) {
+                r.left -= d;
+                r.right = std::min(r.right + d, cx);
+            } else {
+                bw += d;
+            }
+            if (r.top > 0) {
+                r.top -= d;
+                r.bottom = std::min(r.bottom + d, cy);
+            } else {
+                bh += d;
+            }
+        }
+    }
+    Region r{0, 0, cx, cy};
+    for (int bw = g, bh = g; r.right > r.left && r.bottom > r.top; ++steps) {
+        if (bw > d) {
+            bw -= d;
+        } else {
+            r.left += d;
+            r.right -= d;
+        }
+        if (bh > d) {
+            bh -= d;
+        } else {
+            r.top += d;
+            r.bottom -= d;
+        }
+    }
+    return steps;
+}
+
+// The band of twenty block units and a leading line of e moves by e a frame across the
+// target, from twenty units before it (forwards) or from one line inside it.
+std::int64_t lineSteps(int grain, int extent, bool forwards)
+{
+    const int e = std::max(extent / 4 < grain ? extent / 4 : grain, 3);
+    const std::int64_t travel = std::int64_t(extent) + kBandUnits * e;
+    return forwards ? (travel + e - 1) / e : travel / e + 1;
+}
+
+template <bool UseCanvas>
+constexpr engine::StepModel kMosaicModel{[](int g, int s, int cx, int cy) {
+    return mosaicSteps(g, s, cx, cy, UseCanvas);
+}, engine::StepKnobs::GrainAndSubGrain};
+
+template <bool UseCanvas>
+constexpr engine::StepModel kImplodeModel{[](int g, int s, int cx, int cy) {
+    return implodeSteps(g, s, cx, cy, UseCanvas);
+}, engine::StepKnobs::GrainAndSubGrain};
+
+template <bool Rows, bool Forwards>
+constexpr engine::StepModel kLineModel{[](int g, int, int cx, int cy) -> std::int64_t {
+    return cx < 1 || cy < 1 ? 0 : lineSteps(g, Rows ? cy : cx, Forwards);
+}, engine::StepKnobs::Grain};
+
 using Call = const EffectCall&;
 constexpr RegisteredEffect kMosaics[] = {
-    {50, CallingShape::MosaicCanvas, [](Call c) { return mosaic(c, false); }},
-    {51, CallingShape::MosaicCanvas, [](Call c) { return mosaic(c, true); }},
-    {52, CallingShape::MosaicCanvas, [](Call c) { return mosaicImplode(c, false); }},
-    {53, CallingShape::MosaicCanvas, [](Call c) { return mosaicImplode(c, true); }},
-    {54, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kRows, kForwards); }, true},     // top to bottom
-    {55, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kRows, kBackwards); }, true},    // bottom to top
-    {56, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kColumns, kForwards); }, true},  // left to right
-    {57, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kColumns, kBackwards); }, true}, // right to left
+    {50, CallingShape::MosaicCanvas, [](Call c) { return mosaic(c, false); }, kMosaicModel<false>},
+    {51, CallingShape::MosaicCanvas, [](Call c) { return mosaic(c, true); }, kMosaicModel<true>},
+    {52, CallingShape::MosaicCanvas, [](Call c) { return mosaicImplode(c, false); }, kImplodeModel<false>},
+    {53, CallingShape::MosaicCanvas, [](Call c) { return mosaicImplode(c, true); }, kImplodeModel<true>},
+    // top to bottom
+    {54, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kRows, kForwards); },
+        kLineModel<kRows, kForwards>, true},
+    // bottom to top
+    {55, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kRows, kBackwards); },
+        kLineModel<kRows, kBackwards>, true},
+    // left to right
+    {56, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kColumns, kForwards); },
+        kLineModel<kColumns, kForwards>, true},
+    // right to left
+    {57, CallingShape::MosaicLine, [](Call c) { return mosaicLine(c, kColumns, kBackwards); },
+        kLineModel<kColumns, kBackwards>, true},
 };
 
 } // namespace

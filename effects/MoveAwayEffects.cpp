@@ -267,18 +267,50 @@ WORD spiral(const EffectCall& c, int direction)
     return moveAway(c, mover, std::min(int(c.nGrain), 45), !kAccumulate);
 }
 
+// ---- step models: a frame per position of the mover's path ------------------------------
+
+std::int64_t pathSteps(Mover& mover, int cx, int cy, int step)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    mover.start(Rect{0, 0, cx, cy}, atLeastOne(step));
+    std::int64_t steps = 0;
+    while (mover.next())
+        ++steps;
+    return steps;
+}
+
+template <int Dx, int Dy>
+constexpr engine::StepModel kStraightModel{[](int g, int, int cx, int cy) {
+    StraightMover mover(Dx, Dy);
+    return pathSteps(mover, cx, cy, g);
+}, engine::StepKnobs::Grain};
+
+template <int Sx, int Sy>
+constexpr engine::StepModel kDiagonalModel{[](int g, int, int cx, int cy) {
+    LineMover mover(Sx, Sy);
+    return pathSteps(mover, cx, cy, g);
+}, engine::StepKnobs::Grain};
+
+// The grain turns the spiral; the subgrain, how fast it opens, is its shape and is kept.
+template <int Direction>
+constexpr engine::StepModel kSpiralModel{[](int g, int s, int cx, int cy) {
+    SpiralMover mover(std::min(s, std::min(cx, cy) / 4), Direction);
+    return pathSteps(mover, cx, cy, std::min(g, 45));
+}, engine::StepKnobs::Grain, 45};
+
 using Call = const EffectCall&;
 constexpr RegisteredEffect kMoveAways[] = {
-    {90, CallingShape::Snapshot, [](Call c) { return straight(c, 1, 0); }},  // right
-    {91, CallingShape::Snapshot, [](Call c) { return diagonal(c, 1, 1); }},  // right and down
-    {92, CallingShape::Snapshot, [](Call c) { return straight(c, 0, 1); }},  // down
-    {93, CallingShape::Snapshot, [](Call c) { return diagonal(c, -1, 1); }}, // down and left
-    {94, CallingShape::Snapshot, [](Call c) { return straight(c, -1, 0); }}, // left
-    {95, CallingShape::Snapshot, [](Call c) { return diagonal(c, -1, -1); }}, // left and up
-    {96, CallingShape::Snapshot, [](Call c) { return straight(c, 0, -1); }}, // up
-    {97, CallingShape::Snapshot, [](Call c) { return diagonal(c, 1, -1); }}, // up and right
-    {98, CallingShape::Spiral, [](Call c) { return spiral(c, 1); }},         // clockwise
-    {99, CallingShape::Spiral, [](Call c) { return spiral(c, -1); }},        // counter-clockwise
+    {90, CallingShape::Snapshot, [](Call c) { return straight(c, 1, 0); }, kStraightModel<1, 0>},  // right
+    {91, CallingShape::Snapshot, [](Call c) { return diagonal(c, 1, 1); }, kDiagonalModel<1, 1>},  // right and down
+    {92, CallingShape::Snapshot, [](Call c) { return straight(c, 0, 1); }, kStraightModel<0, 1>},  // down
+    {93, CallingShape::Snapshot, [](Call c) { return diagonal(c, -1, 1); }, kDiagonalModel<-1, 1>}, // down and left
+    {94, CallingShape::Snapshot, [](Call c) { return straight(c, -1, 0); }, kStraightModel<-1, 0>}, // left
+    {95, CallingShape::Snapshot, [](Call c) { return diagonal(c, -1, -1); }, kDiagonalModel<-1, -1>}, // left and up
+    {96, CallingShape::Snapshot, [](Call c) { return straight(c, 0, -1); }, kStraightModel<0, -1>}, // up
+    {97, CallingShape::Snapshot, [](Call c) { return diagonal(c, 1, -1); }, kDiagonalModel<1, -1>}, // up and right
+    {98, CallingShape::Spiral, [](Call c) { return spiral(c, 1); }, kSpiralModel<1>},         // clockwise
+    {99, CallingShape::Spiral, [](Call c) { return spiral(c, -1); }, kSpiralModel<-1>},        // counter-clockwise
 };
 
 } // namespace

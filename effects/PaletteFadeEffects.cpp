@@ -811,15 +811,37 @@ WORD PaletteFadeOutIn(const EffectCall& c, int fadeSet, bool screenColors)
 constexpr bool kOwnColors = false;
 constexpr bool kScreenColors = true;
 
+// ---- step models: a frame per colour step of each fade -----------------------------------
+// On a display without a palette the driver runs Random Rectangles in place of these, with
+// its model.
+
+std::int64_t morphSteps(int grain) { return 100 / std::clamp(grain, 1, 100) + 1; }
+
+// One fade of the merged pictures (two through the background colour when they cannot be
+// merged into one palette).
+constexpr engine::StepModel kFadeIntoModel{[](int g, int, int cx, int cy) -> std::int64_t {
+    return cx > 0 && cy > 0 ? morphSteps(g) : 0;
+}, engine::StepKnobs::Grain, 100};
+// Out to the background colour, and in to the picture.
+constexpr engine::StepModel kFadeOutInModel{[](int g, int, int cx, int cy) -> std::int64_t {
+    return cx > 0 && cy > 0 ? 2 * morphSteps(g) : 0;
+}, engine::StepKnobs::Grain, 100};
+
 using Call = const EffectCall&;
 constexpr RegisteredEffect kPaletteFades[] = {
-    {67, CallingShape::PaletteFadeInto, [](Call c) { return PaletteFadeInto(c, false); }},
-    {68, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kOwnColors); }},
-    {69, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kOwnColors); }},
-    {70, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kOwnColors); }},
-    {71, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kScreenColors); }},
-    {72, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kScreenColors); }},
-    {73, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kScreenColors); }},
+    {67, CallingShape::PaletteFadeInto, [](Call c) { return PaletteFadeInto(c, false); }, kFadeIntoModel},
+    {68, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kOwnColors); },
+        kFadeOutInModel},
+    {69, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kOwnColors); },
+        kFadeOutInModel},
+    {70, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kOwnColors); },
+        kFadeOutInModel},
+    {71, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllColors, kScreenColors); },
+        kFadeOutInModel},
+    {72, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButBlackAndWhite, kScreenColors); },
+        kFadeOutInModel},
+    {73, CallingShape::PaletteFade, [](Call c) { return PaletteFadeOutIn(c, kAllButStatic, kScreenColors); },
+        kFadeOutInModel},
 };
 
 } // namespace

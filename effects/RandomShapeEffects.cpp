@@ -186,13 +186,67 @@ WORD patternShapes(const EffectCall& c, PatternShape shape)
     return draw.result();
 }
 
+// ---- step models: a frame per shape ------------------------------------------------------
+
+// A grain (subgrain) of 0 is a size drawn at random from 2 up to a quarter of the side and
+// counts here as the middle of that range.
+std::int64_t circleSteps(int grain, int subGrain, int cx, int cy)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    const int cw = grain == 0 ? cx / 8 + 2 : std::max(grain, 2);
+    const int ch = subGrain == 0 ? cy / 8 + 2 : std::max(subGrain, 2);
+    return std::int64_t(cx / (cw / 2) + 2) * (cy / (ch / 2) + 2);
+}
+
+// Polygons of k vertices, the first on the grid and k - 1 up to half the target's width and
+// height beyond (offsets 0 to half - 1): the farthest of k - 1 offsets lies on average
+// (k - 1) / k of the way, and the region's box falls short of its vertices by about a pixel
+// each way. Boxes come until they add up to twenty targets.
+std::int64_t polygonSteps(int grain, int, int cx, int cy)
+{
+    if (cx < 4 || cy < 4)
+        return 0;
+    const double k
+        = grain == 0 ? (kMinVertices + kMaxVertices - 1) / 2.0 : std::clamp(grain, kMinVertices, kMaxVertices);
+    const double share = (k - 1) / k;
+    const double width = std::max(share * (cx / 2 - 1) - 1, 1.0);
+    const double height = std::max(share * (cy / 2 - 1) - 1, 1.0);
+    return std::int64_t(double(cx) * cy * kCoverage / (width * height) + 0.5);
+}
+
+std::int64_t rectangleSteps(int grain, int subGrain, int cx, int cy)
+{
+    return CellGrid(Rect{0, 0, cx, cy}, grain, subGrain).count();
+}
+
+// Two passes over the corners and the insides of the cells.
+std::int64_t patternSteps(int grain, int subGrain, int cx, int cy)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    const int cw = std::max(grain, kMinPatternCell);
+    const int ch = std::max(subGrain, kMinPatternCell);
+    return 2 * std::int64_t(cx / cw + (cx % cw != 0 ? 2 : 1)) * (cy / ch + (cy % ch != 0 ? 2 : 1));
+}
+
+constexpr engine::StepModel kCircleModel{
+    .steps = circleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kPolygonModel{polygonSteps, engine::StepKnobs::None, 0, 0, true,
+    "polygons come until their boxes add up to twenty targets: about 80 x (k / (k - 1))^2 of them "
+    "at any size, the grain k being their vertices"};
+constexpr engine::StepModel kRectangleModel{
+    .steps = rectangleSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+constexpr engine::StepModel kPatternModel{
+    .steps = patternSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+
 using Call = const EffectCall&;
 constexpr RegisteredEffect kRandomShapes[] = {
-    {34, CallingShape::SubGrain, randomCircles, true},
-    {35, CallingShape::SubGrain, randomPolygons, true},
-    {36, CallingShape::SubGrain, randomRectangles, true},
-    {37, CallingShape::SubGrain, [](Call c) { return patternShapes(c, patternCircle); }, true},
-    {38, CallingShape::SubGrain, [](Call c) { return patternShapes(c, patternDiamond); }, true},
+    {34, CallingShape::SubGrain, randomCircles, kCircleModel, true},
+    {35, CallingShape::SubGrain, randomPolygons, kPolygonModel, true},
+    {36, CallingShape::SubGrain, randomRectangles, kRectangleModel, true},
+    {37, CallingShape::SubGrain, [](Call c) { return patternShapes(c, patternCircle); }, kPatternModel, true},
+    {38, CallingShape::SubGrain, [](Call c) { return patternShapes(c, patternDiamond); }, kPatternModel, true},
 };
 
 } // namespace

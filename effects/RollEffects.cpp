@@ -30,13 +30,15 @@ struct RollSizes {
     int band;
 };
 
-RollSizes rollSizes(const EffectCall& c, const Axis& ax)
+RollSizes rollSizesFor(int grain, int subGrain, int extent)
 {
-    const int half = ax.n() / 2;
-    const int step = std::max(std::min(int(c.nGrain), half), 1);
-    const int band = std::max(std::min(int(c.nSubGrain), half - step), 1);
+    const int half = extent / 2;
+    const int step = std::max(std::min(grain, half), 1);
+    const int band = std::max(std::min(subGrain, half - step), 1);
     return RollSizes{step, band};
 }
+
+RollSizes rollSizes(const EffectCall& c, const Axis& ax) { return rollSizesFor(c.nGrain, c.nSubGrain, ax.n()); }
 
 // The mirror copy of a picture, turned over across the axis: along rows its row k is row
 // extent - 1 - k of the picture (columns likewise along columns). Released at the end of the
@@ -269,19 +271,56 @@ WORD rollImageBackward(const EffectCall& c, bool rows)
     return 1;
 }
 
+// ---- step models: a frame per step of the edge ------------------------------------------
+
+// The image rolls in from n mod step to the far edge, or from the last multiple back to the
+// origin; the canvas rolls away in steps to the far edge, or back past the origin until the
+// curl has left.
+enum class RollKind { ImageIn, CanvasForward, CanvasBackward };
+
+template <RollKind Kind, bool Rows>
+constexpr engine::StepModel kRollModel{[](int g, int s, int cx, int cy) -> std::int64_t {
+    if (cx < 1 || cy < 1)
+        return 0;
+    const int n = Rows ? cy : cx;
+    const auto [step, band] = rollSizesFor(g, s, n);
+    switch (Kind) {
+    case RollKind::ImageIn: return n / step + 1;
+    case RollKind::CanvasForward: return (n + step - 1) / step;
+    case RollKind::CanvasBackward: return n / step + 2 + band / step;
+    }
+    return 0;
+}, engine::StepKnobs::Grain};
+
 constexpr bool kRows = true;
 constexpr bool kColumns = false;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kRolls[] = {
-    {74, CallingShape::SubGrain, [](Call c) { return rollImageForward(c, kRows); }},            // RollImageIn down
-    {75, CallingShape::SubGrain, [](Call c) { return rollImageBackward(c, kRows); }},           // RollImageIn up
-    {76, CallingShape::SubGrain, [](Call c) { return rollImageForward(c, kColumns); }},         // RollImageIn right
-    {77, CallingShape::SubGrain, [](Call c) { return rollImageBackward(c, kColumns); }},        // RollImageIn left
-    {78, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasForward(c, kRows); }},   // RollCanvasAway down
-    {79, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasBackward(c, kRows); }},  // RollCanvasAway up
-    {80, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasForward(c, kColumns); }}, // RollCanvasAway right
-    {81, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasBackward(c, kColumns); }}, // RollCanvasAway left
+    // RollImageIn down
+    {74, CallingShape::SubGrain, [](Call c) { return rollImageForward(c, kRows); },
+        kRollModel<RollKind::ImageIn, kRows>},
+    // RollImageIn up
+    {75, CallingShape::SubGrain, [](Call c) { return rollImageBackward(c, kRows); },
+        kRollModel<RollKind::ImageIn, kRows>},
+    // RollImageIn right
+    {76, CallingShape::SubGrain, [](Call c) { return rollImageForward(c, kColumns); },
+        kRollModel<RollKind::ImageIn, kColumns>},
+    // RollImageIn left
+    {77, CallingShape::SubGrain, [](Call c) { return rollImageBackward(c, kColumns); },
+        kRollModel<RollKind::ImageIn, kColumns>},
+    // RollCanvasAway down
+    {78, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasForward(c, kRows); },
+        kRollModel<RollKind::CanvasForward, kRows>},
+    // RollCanvasAway up
+    {79, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasBackward(c, kRows); },
+        kRollModel<RollKind::CanvasBackward, kRows>},
+    // RollCanvasAway right
+    {80, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasForward(c, kColumns); },
+        kRollModel<RollKind::CanvasForward, kColumns>},
+    // RollCanvasAway left
+    {81, CallingShape::SubGrainSnapshot, [](Call c) { return rollCanvasBackward(c, kColumns); },
+        kRollModel<RollKind::CanvasBackward, kColumns>},
 };
 
 } // namespace

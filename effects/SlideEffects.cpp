@@ -225,6 +225,44 @@ WORD stack(const EffectCall& c, bool rows, bool forward)
     return paint.result();
 }
 
+// ---- step models ------------------------------------------------------------------------
+
+std::int64_t ceilDiv(std::int64_t n, std::int64_t d) { return (n + d - 1) / d; }
+
+// Slides and pushes: a frame per s lines that have come in.
+std::int64_t slideSteps(int grain, int extent) { return extent < 1 ? 0 : ceilDiv(extent, cellSize(grain, extent, 1)); }
+
+// Blocks: a frame per cell.
+std::int64_t blocksSteps(int grain, int subGrain, int cx, int cy)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    return ceilDiv(cx, cellSize(grain, cx, 1)) * ceilDiv(cy, cellSize(subGrain, cy, 1));
+}
+
+// Stacks: the cells of the k-th line filled travel lines - k lines, a frame each.
+std::int64_t stackSteps(int grain, int subGrain, int cx, int cy, bool rows)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    const std::int64_t across = ceilDiv(rows ? cx : cy, rows ? cellSize(grain, cx, 2) : cellSize(subGrain, cy, 2));
+    const std::int64_t lines = ceilDiv(rows ? cy : cx, rows ? cellSize(subGrain, cy, 2) : cellSize(grain, cx, 2));
+    return across * lines * (lines + 1) / 2;
+}
+
+constexpr engine::StepModel kSlideRows{
+    [](int g, int, int cx, int cy) { return cx < 1 ? 0 : slideSteps(g, cy); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kSlideColumns{
+    [](int g, int, int cx, int cy) { return cy < 1 ? 0 : slideSteps(g, cx); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kBlocks{
+    .steps = blocksSteps, .knobs = engine::StepKnobs::GrainAndSubGrain, .keepsShapes = true};
+template <bool Rows>
+constexpr engine::StepModel kStackModel{
+    .steps = [](int g, int s, int cx, int cy) { return stackSteps(g, s, cx, cy, Rows); },
+    .knobs = engine::StepKnobs::GrainAndSubGrain,
+    .keepsShapes = true,
+};
+
 constexpr bool kRows = true;
 constexpr bool kColumns = false;
 constexpr bool kForward = true;
@@ -232,22 +270,22 @@ constexpr bool kBackward = false;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kSlides[] = {
-    {12, CallingShape::Transparent, [](Call c) { return slide(c, kRows, kForward); }},     // SlideDown
-    {13, CallingShape::Transparent, [](Call c) { return slide(c, kRows, kBackward); }},    // SlideUp
-    {14, CallingShape::Transparent, [](Call c) { return slide(c, kColumns, kForward); }},  // SlideRight
-    {15, CallingShape::Transparent, [](Call c) { return slide(c, kColumns, kBackward); }}, // SlideLeft
-    {16, CallingShape::SubGrain, [](Call c) { return blocks(c, kRows, kForward); }},       // BlocksDown
-    {17, CallingShape::SubGrain, [](Call c) { return blocks(c, kRows, kBackward); }},      // BlocksUp
-    {18, CallingShape::SubGrain, [](Call c) { return blocks(c, kColumns, kForward); }},    // BlocksRight
-    {19, CallingShape::SubGrain, [](Call c) { return blocks(c, kColumns, kBackward); }},   // BlocksLeft
-    {20, CallingShape::Snapshot, [](Call c) { return push(c, kRows, kForward); }},         // PushDown
-    {21, CallingShape::Snapshot, [](Call c) { return push(c, kRows, kBackward); }},        // PushUp
-    {22, CallingShape::Snapshot, [](Call c) { return push(c, kColumns, kForward); }},      // PushRight
-    {23, CallingShape::Snapshot, [](Call c) { return push(c, kColumns, kBackward); }},     // PushLeft
-    {24, CallingShape::Stack, [](Call c) { return stack(c, kRows, kForward); }},           // StackDown
-    {25, CallingShape::Stack, [](Call c) { return stack(c, kRows, kBackward); }},          // StackUp
-    {26, CallingShape::Stack, [](Call c) { return stack(c, kColumns, kForward); }},        // StackRight
-    {27, CallingShape::Stack, [](Call c) { return stack(c, kColumns, kBackward); }},       // StackLeft
+    {12, CallingShape::Transparent, [](Call c) { return slide(c, kRows, kForward); }, kSlideRows},     // SlideDown
+    {13, CallingShape::Transparent, [](Call c) { return slide(c, kRows, kBackward); }, kSlideRows},    // SlideUp
+    {14, CallingShape::Transparent, [](Call c) { return slide(c, kColumns, kForward); }, kSlideColumns},  // SlideRight
+    {15, CallingShape::Transparent, [](Call c) { return slide(c, kColumns, kBackward); }, kSlideColumns}, // SlideLeft
+    {16, CallingShape::SubGrain, [](Call c) { return blocks(c, kRows, kForward); }, kBlocks},       // BlocksDown
+    {17, CallingShape::SubGrain, [](Call c) { return blocks(c, kRows, kBackward); }, kBlocks},      // BlocksUp
+    {18, CallingShape::SubGrain, [](Call c) { return blocks(c, kColumns, kForward); }, kBlocks},    // BlocksRight
+    {19, CallingShape::SubGrain, [](Call c) { return blocks(c, kColumns, kBackward); }, kBlocks},   // BlocksLeft
+    {20, CallingShape::Snapshot, [](Call c) { return push(c, kRows, kForward); }, kSlideRows},         // PushDown
+    {21, CallingShape::Snapshot, [](Call c) { return push(c, kRows, kBackward); }, kSlideRows},        // PushUp
+    {22, CallingShape::Snapshot, [](Call c) { return push(c, kColumns, kForward); }, kSlideColumns},      // PushRight
+    {23, CallingShape::Snapshot, [](Call c) { return push(c, kColumns, kBackward); }, kSlideColumns},     // PushLeft
+    {24, CallingShape::Stack, [](Call c) { return stack(c, kRows, kForward); }, kStackModel<true>}, // StackDown
+    {25, CallingShape::Stack, [](Call c) { return stack(c, kRows, kBackward); }, kStackModel<true>}, // StackUp
+    {26, CallingShape::Stack, [](Call c) { return stack(c, kColumns, kForward); }, kStackModel<false>}, // StackRight
+    {27, CallingShape::Stack, [](Call c) { return stack(c, kColumns, kBackward); }, kStackModel<false>}, // StackLeft
 };
 
 } // namespace

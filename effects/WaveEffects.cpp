@@ -87,6 +87,26 @@ WORD wave(const EffectCall& c, bool rows, bool forwards)
     return draw.result();
 }
 
+// Every line is in the band for `depth` band steps of `passes` cells each.
+std::int64_t waveSteps(int grain, int subGrain, int cx, int cy, bool rows)
+{
+    if (cx < 1 || cy < 1)
+        return 0;
+    const int lineSize = rows ? atLeastOne(subGrain) : atLeastOne(grain);
+    const int cellSize = rows ? atLeastOne(grain) : atLeastOne(subGrain);
+    const std::int64_t lines = ((rows ? cy : cx) + lineSize - 1) / lineSize;
+    const std::int64_t cells = ((rows ? cx : cy) + cellSize - 1) / cellSize;
+    const std::int64_t depth = std::min<std::int64_t>(lines, kMaxBand);
+    return lines * depth * ((cells + depth - 1) / depth);
+}
+
+template <bool Rows>
+constexpr engine::StepModel kWaveModel{
+    .steps = [](int g, int s, int cx, int cy) { return waveSteps(g, s, cx, cy, Rows); },
+    .knobs = engine::StepKnobs::GrainAndSubGrain,
+    .keepsShapes = true,
+};
+
 constexpr bool kRows = true;
 constexpr bool kColumns = false;
 constexpr bool kForwards = true;
@@ -94,10 +114,11 @@ constexpr bool kBackwards = false;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kWaves[] = {
-    {40, CallingShape::SubGrain, [](Call c) { return wave(c, kRows, kForwards); }, true},     // top to bottom
-    {41, CallingShape::SubGrain, [](Call c) { return wave(c, kRows, kBackwards); }, true},    // bottom to top
-    {42, CallingShape::SubGrain, [](Call c) { return wave(c, kColumns, kForwards); }, true},  // left to right
-    {43, CallingShape::SubGrain, [](Call c) { return wave(c, kColumns, kBackwards); }, true}, // right to left
+    // top to bottom, bottom to top, left to right, right to left
+    {40, CallingShape::SubGrain, [](Call c) { return wave(c, kRows, kForwards); }, kWaveModel<kRows>, true},
+    {41, CallingShape::SubGrain, [](Call c) { return wave(c, kRows, kBackwards); }, kWaveModel<kRows>, true},
+    {42, CallingShape::SubGrain, [](Call c) { return wave(c, kColumns, kForwards); }, kWaveModel<kColumns>, true},
+    {43, CallingShape::SubGrain, [](Call c) { return wave(c, kColumns, kBackwards); }, kWaveModel<kColumns>, true},
 };
 
 } // namespace

@@ -15,6 +15,10 @@ namespace effects {
 
 namespace {
 
+// The band of a wipe: the grain cut to the extent it crosses (half the extent for those that
+// meet in the middle or start there), at least 1.
+int wipeBand(int grain, int extent) { return atLeastOne(grain > extent ? extent : grain); }
+
 // WipeDown and WipeRight. The band [c, c + s) is copied from the same place of the picture;
 // once it would pass the far edge it is shortened and stays so.
 WORD wipeForward(const EffectCall& c, Drawing drawing, bool rows)
@@ -23,7 +27,7 @@ WORD wipeForward(const EffectCall& c, Drawing drawing, bool rows)
     FrameDrawer draw(c, drawing);
     const bool stretch = drawing == Drawing::Stretch;
     const int end = ax.o() + ax.n();
-    int s = atLeastOne(c.nGrain > ax.n() ? ax.n() : int(c.nGrain));
+    int s = wipeBand(c.nGrain, ax.n());
     const int frames = ax.n() / s + 1;
     int pos = ax.o();
     for (int i = 0; i < frames; ++i) {
@@ -47,7 +51,7 @@ WORD wipeBackward(const EffectCall& c, Drawing drawing, bool rows)
     FrameDrawer draw(c, drawing);
     const bool stretch = drawing == Drawing::Stretch;
     const int end = ax.o() + ax.n();
-    int s = atLeastOne(c.nGrain > ax.n() ? ax.n() : int(c.nGrain));
+    int s = wipeBand(c.nGrain, ax.n());
     const int frames = ax.n() / s + 1;
     int pos = end - s;
     for (int i = 0; i < frames; ++i) {
@@ -79,7 +83,7 @@ WORD wipeClose(const EffectCall& c, Drawing drawing, bool rows)
     // Each half of the picture scales into its half of the target. An extent of 1 has no
     // half: its one line is scaled instead, else the picture would never be drawn at all.
     const int sourceHalf = atLeastOne(half);
-    int s = atLeastOne(half < c.nGrain ? half : int(c.nGrain));
+    int s = wipeBand(c.nGrain, half);
     int t = ax.o();
     int b = ax.o() + ax.n() - s;
     bool met = false;
@@ -116,7 +120,7 @@ WORD wipeOpen(const EffectCall& c, Drawing drawing, bool rows)
     const bool stretch = drawing == Drawing::Stretch;
     const int end = ax.o() + ax.n();
     const int half = ax.n() / 2;
-    const int s = atLeastOne(half < c.nGrain ? half : int(c.nGrain));
+    const int s = wipeBand(c.nGrain, half);
     const int frames = ax.n() / (2 * s) + 1;
     int su = s, sl = s;
     int l = ax.o() + half;
@@ -228,6 +232,81 @@ WORD explode(const EffectCall& c, Drawing drawing)
     return draw.result();
 }
 
+// ---- step models: the frame steps of each algorithm, as the routines count them ----------
+
+std::int64_t wipeOneWaySteps(int grain, int extent) { return extent < 1 ? 0 : extent / wipeBand(grain, extent) + 1; }
+
+std::int64_t wipeCloseSteps(int grain, int extent)
+{
+    if (extent < 1)
+        return 0;
+    int s = wipeBand(grain, extent / 2);
+    int t = 0;
+    int b = extent - s;
+    std::int64_t steps = 0;
+    for (bool met = false; !met; ++steps) {
+        t += s;
+        if (t + s > b - s) {
+            s = b - t;
+            met = true;
+        } else {
+            b -= s;
+        }
+    }
+    return steps;
+}
+
+std::int64_t wipeOpenSteps(int grain, int extent)
+{
+    if (extent < 1)
+        return 0;
+    return extent / (2 * wipeBand(grain, extent / 2)) + 1;
+}
+
+// The seed, and one frame for each of the n growths of the rectangle.
+std::int64_t explodeSteps(int grain, int, int w, int h)
+{
+    if (w < 1 || h < 1)
+        return 0;
+    const int g = atLeastOne(std::min(grain, std::min(w, h) / 4));
+    int px = g, py = g;
+    if (g > 1) {
+        if (h / w >= 2)
+            px = atLeastOne(g * w / h);
+        else
+            py = atLeastOne(g * h / w);
+    }
+    const int nx = (w / 2) / px + 1;
+    const int ny = (h / 2) / py + 1;
+    const int n = std::max(nx, ny);
+    std::int64_t steps = 1;
+    for (int i = 0, ex = 0, ey = 0; i <= n; ++i) {
+        ex += nx;
+        ey += ny;
+        const bool moved = ex > n || ey > n;
+        if (ex > n)
+            ex -= n;
+        if (ey > n)
+            ey -= n;
+        steps += moved;
+    }
+    return steps;
+}
+
+constexpr engine::StepModel kDownUp{
+    [](int g, int, int, int cy) { return wipeOneWaySteps(g, cy); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kRightLeft{
+    [](int g, int, int cx, int) { return wipeOneWaySteps(g, cx); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kCloseRows{
+    [](int g, int, int, int cy) { return wipeCloseSteps(g, cy); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kCloseColumns{
+    [](int g, int, int cx, int) { return wipeCloseSteps(g, cx); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kOpenRows{
+    [](int g, int, int, int cy) { return wipeOpenSteps(g, cy); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kOpenColumns{
+    [](int g, int, int cx, int) { return wipeOpenSteps(g, cx); }, engine::StepKnobs::Grain};
+constexpr engine::StepModel kExplode{explodeSteps, engine::StepKnobs::Grain};
+
 constexpr bool kRows = true;
 constexpr bool kColumns = false;
 constexpr Drawing kPlain = Drawing::Copy;
@@ -235,24 +314,24 @@ constexpr Drawing kStretch = Drawing::Stretch;
 
 using Call = const EffectCall&;
 constexpr RegisteredEffect kWipes[] = {
-    {1, CallingShape::Wipe, [](Call c) { return wipeForward(c, kPlain, kRows); }},      // WipeDown
-    {2, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kPlain, kRows); }},     // WipeUp
-    {3, CallingShape::Wipe, [](Call c) { return wipeForward(c, kPlain, kColumns); }},   // WipeRight
-    {4, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kPlain, kColumns); }},  // WipeLeft
-    {5, CallingShape::Wipe, [](Call c) { return wipeClose(c, kPlain, kRows); }},        // WipeClose
-    {6, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kPlain, kRows); }},         // WipeOpen
-    {7, CallingShape::Wipe, [](Call c) { return wipeClose(c, kPlain, kColumns); }},     // CurtainClose
-    {8, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kPlain, kColumns); }},      // CurtainOpen
-    {11, CallingShape::Wipe, [](Call c) { return explode(c, kPlain); }},                // Explode
-    {58, CallingShape::Wipe, [](Call c) { return explode(c, kStretch); }},
-    {59, CallingShape::Wipe, [](Call c) { return wipeForward(c, kStretch, kRows); }},
-    {60, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kStretch, kRows); }},
-    {61, CallingShape::Wipe, [](Call c) { return wipeForward(c, kStretch, kColumns); }},
-    {62, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kStretch, kColumns); }},
-    {63, CallingShape::Wipe, [](Call c) { return wipeClose(c, kStretch, kRows); }},
-    {64, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kStretch, kRows); }},
-    {65, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kStretch, kColumns); }},
-    {66, CallingShape::Wipe, [](Call c) { return wipeClose(c, kStretch, kColumns); }},
+    {1, CallingShape::Wipe, [](Call c) { return wipeForward(c, kPlain, kRows); }, kDownUp},      // WipeDown
+    {2, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kPlain, kRows); }, kDownUp},     // WipeUp
+    {3, CallingShape::Wipe, [](Call c) { return wipeForward(c, kPlain, kColumns); }, kRightLeft},   // WipeRight
+    {4, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kPlain, kColumns); }, kRightLeft},  // WipeLeft
+    {5, CallingShape::Wipe, [](Call c) { return wipeClose(c, kPlain, kRows); }, kCloseRows},        // WipeClose
+    {6, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kPlain, kRows); }, kOpenRows},         // WipeOpen
+    {7, CallingShape::Wipe, [](Call c) { return wipeClose(c, kPlain, kColumns); }, kCloseColumns},     // CurtainClose
+    {8, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kPlain, kColumns); }, kOpenColumns},      // CurtainOpen
+    {11, CallingShape::Wipe, [](Call c) { return explode(c, kPlain); }, kExplode},                // Explode
+    {58, CallingShape::Wipe, [](Call c) { return explode(c, kStretch); }, kExplode},
+    {59, CallingShape::Wipe, [](Call c) { return wipeForward(c, kStretch, kRows); }, kDownUp},
+    {60, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kStretch, kRows); }, kDownUp},
+    {61, CallingShape::Wipe, [](Call c) { return wipeForward(c, kStretch, kColumns); }, kRightLeft},
+    {62, CallingShape::Wipe, [](Call c) { return wipeBackward(c, kStretch, kColumns); }, kRightLeft},
+    {63, CallingShape::Wipe, [](Call c) { return wipeClose(c, kStretch, kRows); }, kCloseRows},
+    {64, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kStretch, kRows); }, kOpenRows},
+    {65, CallingShape::Wipe, [](Call c) { return wipeOpen(c, kStretch, kColumns); }, kOpenColumns},
+    {66, CallingShape::Wipe, [](Call c) { return wipeClose(c, kStretch, kColumns); }, kCloseColumns},
 };
 
 } // namespace

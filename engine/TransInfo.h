@@ -28,6 +28,10 @@ struct TRANSINFO {
     std::int16_t bTransparent = 0;
     COLORREF crTransparent = 0;
     HGLOBAL hMotion = 0;        // a MOTIONINFO block, or 0
+    // How long the transition lasts, in ms; 0: its steps are paced by nDelay. With a time,
+    // a grain or subgrain of -1 is chosen for the target's size (steps as fine as the display
+    // shows them), nDelay is not used, and the steps are paced on the clock.
+    DWORD dwDuration = 0;
 };
 
 // The one entry of the engine. Returns the effect routine's result (nonzero: drawn), or 1
@@ -35,5 +39,8 @@ struct TRANSINFO {
 WORD PlayTransition(TRANSINFO request);
 // Whether a transition is being played (the program's window gets its messages meanwhile).
 bool TransitionRunning();
+// The time in ms of every transition whose request gives none (dwDuration 0); 0, as at start:
+// such transitions are paced by their delays.
+void SetTransitionTime(DWORD dwDuration);
 
 } // namespace engine

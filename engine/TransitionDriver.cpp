@@ -4,6 +4,7 @@
 #include "engine/CanvasHelpers.h"
 #include "engine/EffectCall.h"
 #include "engine/EffectCatalogue.h"
+#include "engine/GrainChoice.h"
 #include "engine/Motion.h"
 #include "engine/Pacing.h"
 #include "engine/TransInfo.h"
@@ -23,6 +24,7 @@ namespace engine {
 namespace {
 
 bool busy = false;
+DWORD programTransitionTime = 0;
 
 // How a catalogue row makes its effect transparent.
 constexpr int kDriverTransparency = 1; // the display driver's transparent background mode
@@ -147,11 +149,21 @@ struct Preparation {
     Composition composition;
 };
 
+// What a timed request leaves to the engine: the grains it gave as -1.
+struct GrainsToChoose {
+    bool grain = false;
+    bool subGrain = false;
+};
+
 // One call: the request as the preparations change it, what they decided, what they made.
 struct Transition {
-    explicit Transition(const TRANSINFO& request) : r(request), xSrcMotion(request.xSrc), ySrcMotion(request.ySrc) {}
+    Transition(const TRANSINFO& request, GrainsToChoose toChoose)
+        : r(request), choose(toChoose), xSrcMotion(request.xSrc), ySrcMotion(request.ySrc)
+    {
+    }
 
     TRANSINFO r;
+    GrainsToChoose choose;
     int xSrcMotion; // the request's source corner: the motion reads the whole picture from it
     int ySrcMotion;
     const EFFECTINFO* row = nullptr;
@@ -255,6 +267,7 @@ void preparePaletteFade(Transition& t)
         r.nSubGrain = 2;
         r.nDelay = 0;
         t.row = EffectRow(kRandomRectangles);
+        t.choose = {};
     }
 }
 
@@ -384,11 +397,32 @@ void prepareClipping(Transition& t)
         t.clippedNotice = true;
 }
 
-// Starts the pacing and calls the effect's routine with everything prepared.
-WORD runEffect(const Transition& t)
+// A timed transition: the grains left to the engine are chosen for the size the effect runs
+// at, and the steps are paced on the clock. An effect without a step model (one a test put in)
+// is paced by its delay.
+void beginPacing(Transition& t)
 {
-    const TRANSINFO& r = t.r;
+    TRANSINFO& r = t.r;
+    if (r.dwDuration > 0) {
+        const int hz = GetDisplayRefreshRate();
+        const std::int64_t wanted = std::int64_t(r.dwDuration) * hz / 1000;
+        const GRAINCHOICE choice = ChooseGrains(
+            r.nEffect, r.cxDest, r.cyDest, wanted, r.nGrain, r.nSubGrain, t.choose.grain, t.choose.subGrain);
+        if (choice.steps > 0) {
+            r.nGrain = choice.nGrain;
+            r.nSubGrain = choice.nSubGrain;
+            BeginTimedPacing(r.dwDuration, choice.steps, hz, r.wAbortKey);
+            return;
+        }
+    }
     BeginPacing(r.nDelay, r.wAbortKey);
+}
+
+// Starts the pacing and calls the effect's routine with everything prepared.
+WORD runEffect(Transition& t)
+{
+    beginPacing(t);
+    const TRANSINFO& r = t.r;
     SetFrameTarget(r.hdcDest);
     EffectCall call;
     call.hdcDest = r.hdcDest;
@@ -412,7 +446,10 @@ WORD runEffect(const Transition& t)
     call.hdcSnapshot = t.hdcSnapshot;
     call.bClipped = t.clippedNotice ? 1 : 0;
     call.crBackground = t.crBackground;
-    return DispatchEffect(call);
+    const WORD result = DispatchEffect(call);
+    if (TRANSSTATUS == TS_RUNNING)
+        FinishTimedPacing();
+    return result;
 }
 
 // Right after the routine: the source DC gets its own picture back, the old screen given to
@@ -466,9 +503,9 @@ void runMotion(Transition& t)
 
 // Prepares what the effect needs, runs it and the motion; what was prepared is released on
 // the way out, in the order of Preparation's members.
-WORD prepareAndPlay(const TRANSINFO& request)
+WORD prepareAndPlay(const TRANSINFO& request, GrainsToChoose choose)
 {
-    Transition t(request);
+    Transition t(request, choose);
     if (t.r.hMotion)
         prepareMotion(t);
     t.row = EffectRow(t.r.nEffect);
@@ -491,6 +528,8 @@ WORD prepareAndPlay(const TRANSINFO& request)
 
 bool TransitionRunning() { return busy; }
 
+void SetTransitionTime(DWORD dwDuration) { programTransitionTime = dwDuration; }
+
 WORD PlayTransition(TRANSINFO r)
 {
     TRANSSTATUS = TS_RUNNING;
@@ -499,8 +538,13 @@ WORD PlayTransition(TRANSINFO r)
     busy = true;
     if (r.wAbortKey == ABORT_ANY_KEY || r.wAbortKey == ABORT_ANY_INPUT)
         discardPendingInput(r.wAbortKey);
+    if (r.dwDuration == 0)
+        r.dwDuration = programTransitionTime;
+    GrainsToChoose choose;
+    if (r.dwDuration > 0)
+        choose = GrainsToChoose{r.nGrain == -1, r.nSubGrain == -1};
     applyCatalogueDefaults(r);
-    const WORD result = prepareAndPlay(r);
+    const WORD result = prepareAndPlay(r, choose);
     EndPacing();
     SetFrameTarget(0);
     busy = false;

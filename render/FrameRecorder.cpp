@@ -50,7 +50,7 @@ void FrameRecorder::onFrame(HDC, int nDelay)
 {
     if (failed())
         return; // the engine cannot be stopped from here; the rest of the frames go nowhere
-    const int delayMs = timing_.next(nDelay);
+    const int delayMs = std::max(nDelay, 0);
     if (!sink_.shows(FrameStep{nextIndex_, delayMs, nextTimeMs_, effect_})) {
         // Not in the output: the screen is not read, only the time goes on.
         nextTimeMs_ += delayMs;
@@ -61,16 +61,14 @@ void FrameRecorder::onFrame(HDC, int nDelay)
     emit(delayMs);
 }
 
-bool FrameRecorder::record(int effect, int holdMs, const std::function<void()>& play, StepTiming timing)
+bool FrameRecorder::record(int effect, int holdMs, const std::function<void()>& play)
 {
     if (failed())
         return false;
     effect_ = effect;
-    timing_ = timing;
     engine::SetFrameObserver(this);
     play();
     engine::SetFrameObserver(nullptr);
-    timing_ = StepTiming();
     if (failed())
         return false;
     capture();

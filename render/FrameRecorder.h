@@ -16,7 +16,6 @@
 #include "render/FramePipeline.h"
 #include "render/FrameSink.h"
 #include "render/ProgressBar.h"
-#include "render/StepTiming.h"
 
 #include <functional>
 #include <string>
@@ -35,8 +34,8 @@ public:
     // Frame 0: the screen as it is now.
     bool begin();
     // Runs `play` (which draws one transition of `effect`) with every frame step recorded
-    // and timed by `timing`, then records the screen at its end, held for `holdMs`.
-    bool record(int effect, int holdMs, const std::function<void()>& play, StepTiming timing = {});
+    // for the delay the engine gives it, then records the screen at its end, held for `holdMs`.
+    bool record(int effect, int holdMs, const std::function<void()>& play);
     // Hands the screen at the end to the sink, which puts the output in place.
     bool end();
 
@@ -57,7 +56,6 @@ private:
     FrameSink& sink_;
     ProgressBar& progress_;
     FramePipeline pipeline_;
-    StepTiming timing_;
     int effect_ = 0;
     long nextIndex_ = 1;
     long nextTimeMs_ = 0;

@@ -375,8 +375,9 @@ system and writes what the screen shows.
   --grain, --subgrain, --delay
                        the effect's settings; -1 (the default) takes the effect's own
   --transparent RRGGBB the picture's colour through which the old screen shows
-  --duration SECONDS   the transition's steps together last this long (0.001..3600);
-                       the steps stay the same, only their delays are scaled
+  --duration SECONDS   the transition lasts this long (0.001..3600): the grain and
+                       subgrain left at -1 are chosen for steps as fine as a 60 Hz
+                       display shows, and the steps share the time out (--delay unused)
   --hold SECONDS       the final screen stays this long after the transition
   --size WxH           the screen, 1..16384 each (default: what the pictures need;
                        for a show PELTRANO_SCREEN, else 1024x768)

@@ -56,7 +56,7 @@ struct RenderOptions {
     OutputKind outputKind = OutputKind::Folder;
     bool writePngs = true; // folder output: false writes frames.csv alone
     int fps = 30;
-    int durationMs = -1;   // --duration: the transition's steps last this long; -1: their own delays
+    int durationMs = -1;   // --duration: the transition lasts this long, paced by the engine; -1: by its delays
     int holdMs = 0;        // --hold: the screen at the end of a transition stays this long
 
     // Videos.

@@ -2,6 +2,7 @@
 
 #include "demo/SlideShow.h"
 #include "engine/Pacing.h"
+#include "engine/TransInfo.h"
 #include "engine/TransStatus.h"
 #include "images/DibFile.h"
 #include "images/DibPalette.h"
@@ -15,7 +16,6 @@
 #include "render/MessageBoxLog.h"
 #include "render/MotionPath.h"
 #include "render/Picture.h"
-#include "render/StepTiming.h"
 
 #include <algorithm>
 #include <functional>
@@ -70,22 +70,28 @@ RenderResult screenSize(const RenderOptions& o, const Picture& from, const Pictu
 // From this many picture files on, a folder output warns before it writes them.
 constexpr long kManyFrameFiles = 1000;
 
-// The frame steps of one run of `play` and their delays, drawn and not recorded.
-StepCount countSteps(const std::function<void()>& play)
+// The frame steps of one run of `play`, drawn and not recorded.
+long countSteps(const std::function<void()>& play)
 {
     struct StepCounter : engine::FrameObserver {
-        StepCount counted;
-        void onFrame(HDC, int nDelay) override
-        {
-            ++counted.steps;
-            counted.delayMs += std::max(nDelay, 0);
-        }
+        long steps = 0;
+        void onFrame(HDC, int) override { ++steps; }
     } counter;
     engine::SetFrameObserver(&counter);
     play();
     engine::SetFrameObserver(nullptr);
-    return counter.counted;
+    return counter.steps;
 }
+
+// --duration: the transitions of the run last this long, their grains chosen by the engine
+// for the screen and their steps paced on its clock; the engine's setting is put back after.
+class TransitionTime {
+public:
+    explicit TransitionTime(int durationMs) { engine::SetTransitionTime(durationMs > 0 ? DWORD(durationMs) : 0); }
+    ~TransitionTime() { engine::SetTransitionTime(0); }
+    TransitionTime(const TransitionTime&) = delete;
+    TransitionTime& operator=(const TransitionTime&) = delete;
+};
 
 void paintScreenBefore(RenderSession& session, const RenderOptions& o, const Picture& from, ScreenSize size)
 {
@@ -149,20 +155,17 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io, const Render
             drawn = demo::ShowMemoryPicture(session->dc(), o.x, o.y, to.dib(), palette, effect, o.grain, o.subGrain,
                 o.delay, o.transparent.has_value(), o.transparent.value_or(0), hMotion);
     };
-    const bool manyFiles = o.outputKind == OutputKind::Folder && o.writePngs;
-    StepTiming timing;
-    if (manyFiles || o.durationMs >= 0) {
+    const TransitionTime lasting(o.durationMs);
+    if (o.outputKind == OutputKind::Folder && o.writePngs) {
         // A picture per step: an effect can have a hundred thousand steps, so the count is
-        // told before the files are written. A duration is shared out by the steps' delays.
-        const StepCount counted = countSteps(play);
-        if (manyFiles && counted.steps >= kManyFrameFiles)
-            io.err << "peltrano-render: warning: writing about " << counted.steps + 2 << " picture files into '"
-                   << o.out << "'\n";
-        if (o.durationMs >= 0)
-            timing = StepTiming(counted, o.durationMs);
+        // told before the files are written.
+        const long steps = countSteps(play);
+        if (steps >= kManyFrameFiles)
+            io.err << "peltrano-render: warning: writing about " << steps + 2 << " picture files into '" << o.out
+                   << "'\n";
         paintScreenBefore(*session, o, from, size);
     }
-    session->recorder().record(effect, o.holdMs, play, timing);
+    session->recorder().record(effect, o.holdMs, play);
     if (session->recorder().failed())
         return session->recorderFailure();
     if (loadError != 0 && loadError != images::IMGERR_NOMEMORY) {

@@ -66,6 +66,8 @@ public:
     // Every window's framebuffer is to be shown again (the system palette changed).
     virtual void presentAll() = 0;
     virtual void setCursor(HCURSOR cursor) = 0;
+    // The frames per second of the screen the windows are shown on (whole, at least 1).
+    virtual int refreshRate() const { return 60; }
 
     // Handles what the window system has pending, without waiting.
     virtual void processEvents() = 0;

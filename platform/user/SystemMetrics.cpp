@@ -1,6 +1,7 @@
 // The system metrics and colours, and the frame, caption and menu bar that the metrics
 // describe around a window's client area.
 #include "platform/gdi/GdiState.h"
+#include "platform/user/Backend.h"
 #include "platform/user/Internal.h"
 
 #include <iterator>
@@ -93,4 +94,10 @@ DWORD GetSysColor(int index)
     if (index < 0 || index >= int(std::size(kColors)))
         return 0;
     return kColors[index];
+}
+
+int GetDisplayRefreshRate()
+{
+    const int hz = backend().refreshRate();
+    return hz >= 1 ? hz : 60;
 }

@@ -862,6 +862,11 @@ BOOL IsWindowFullScreen(HWND hwnd);
 // placed for the user, such as a dialog centred on the screen, is placed on this one.
 SIZE GetRealScreenSize();
 
+// ---- the display's refresh rate (this port's addition) -----------------------------------
+// The frames per second the screen shows: the window system's figure for the main screen,
+// 60 where there is none.
+int GetDisplayRefreshRate();
+
 // ---- message boxes -----------------------------------------------------------------------
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;

@@ -1,58 +1,19 @@
-// How long a transition lasts and which effect it is: --duration shares a chosen time out by
-// the steps' own delays (the steps stay the same), --hold keeps the final screen, and
-// --effect random / --effects choose an effect per transition, the same ones for one seed.
+// How long a transition lasts and which effect it is: --duration makes the engine last a
+// chosen time (a grain given is kept, the steps share the time out), --hold keeps the final
+// screen, and --effect random / --effects choose an effect per transition, the same ones for
+// one seed.
 #include "RenderTestSupport.h"
 
 #include "render/EffectChoice.h"
 #include "render/EffectNames.h"
 #include "render/RenderOptions.h"
-#include "render/StepTiming.h"
 
-#include <numeric>
 #include <string>
 #include <vector>
 
 using namespace rendertest;
 
 namespace {
-
-// ---------------------------------------------------------------------------------------
-// The arithmetic of --duration.
-
-struct TimingCase {
-    const char* name;
-    std::vector<int> engineDelays; // what the engine asks for, step by step
-    long durationMs;
-    std::vector<int> delays; // what the frames get
-};
-
-TEST(StepTiming, SharesTheDurationOutByTheStepsDelays)
-{
-    const TimingCase cases[] = {
-        {"equal delays stretched", {10, 10, 10, 10}, 1000, {250, 250, 250, 250}},
-        {"unequal delays keep their shares", {10, 30, 0, 60}, 500, {50, 150, 0, 300}},
-        {"no step waits: equal shares, the rounding spread", {0, 0, 0}, 100, {33, 33, 34}},
-        {"a negative delay waits no time", {-5, 20, 20}, 90, {0, 45, 45}},
-        {"shrunk below a millisecond a step", {40, 40, 40, 40, 40}, 3, {0, 1, 0, 1, 1}},
-    };
-    for (const TimingCase& c : cases) {
-        render::StepCount counted;
-        for (int d : c.engineDelays) {
-            ++counted.steps;
-            counted.delayMs += std::max(d, 0);
-        }
-        render::StepTiming timing(counted, c.durationMs);
-        std::vector<int> got;
-        for (int d : c.engineDelays)
-            got.push_back(timing.next(d));
-        EXPECT_EQ(got, c.delays) << c.name;
-        EXPECT_EQ(std::accumulate(got.begin(), got.end(), 0L), c.durationMs) << c.name << ": the steps end on time";
-        EXPECT_EQ(timing.next(50), 0) << c.name << ": a step beyond those counted takes no time";
-    }
-    render::StepTiming own;
-    EXPECT_EQ(own.next(25), 25);
-    EXPECT_EQ(own.next(-3), 0);
-}
 
 // ---------------------------------------------------------------------------------------
 // The options of this file's features.
@@ -146,17 +107,19 @@ Image noise(int width, int height, unsigned seed)
 
 struct DurationCase {
     const char* name;
-    int delay;         // --delay of effect 1, grain 10 on 100 rows: eleven steps
+    int delay;         // --delay of effect 1, grain 10 on 100 rows: eleven steps (unused with a duration)
     const char* duration;
     const char* hold;  // nullptr: none
     std::vector<long> delays; // of the frames in frames.csv
 };
 
-TEST_F(RenderTest, ADurationStretchesTheStepsAndAHoldKeepsTheEnd)
+TEST_F(RenderTest, ADurationSharesItselfOutOverTheStepsAndAHoldKeepsTheEnd)
 {
     const std::string to = picture("to.bmp", noise(40, 100, 1));
     const DurationCase cases[] = {
         {"25 ms steps into 2.2 s", 25, "2.2", nullptr, std::vector<long>(11, 200)},
+        {"shares of whole ms that add up to the time", 25, "1", nullptr,
+            {90, 91, 91, 91, 91, 91, 91, 91, 91, 91, 91}},
         {"steps of no delay share the time", 0, "0.011", nullptr, std::vector<long>(11, 1)},
         {"own delays, the end held", 30, nullptr, "1.5", [] {
              std::vector<long> d(11, 30);

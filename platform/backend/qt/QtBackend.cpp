@@ -604,6 +604,13 @@ public:
         }
     }
 
+    int refreshRate() const override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double hz = screen ? screen->refreshRate() : 0.0;
+        return hz >= 1.0 ? int(std::lround(hz)) : 60;
+    }
+
     void processEvents() override
     {
         QCoreApplication::sendPostedEvents();
