@@ -1,6 +1,6 @@
 // The command line (what is accepted, what each value becomes, and the one-line reason for
 // what is refused), effect names, and the constant-rate timeline of the animations.
-#include "render/EffectNames.h"
+#include "demo/EffectNames.h"
 #include "render/FrameTimeline.h"
 #include "render/RenderOptions.h"
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace render;
+using demo::findEffect;
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(RenderOptions, ReadsEveryValueOfATransition)
     const RenderOptions& o = p.options;
     EXPECT_EQ(o.fromPicture, "a.bmp");
     EXPECT_EQ(o.toPicture, "b.bmp");
-    EXPECT_EQ(o.effect, 63);
+    EXPECT_EQ(o.show.effect, 63);
     EXPECT_EQ(o.grain, 7);
     EXPECT_EQ(o.subGrain, -1);
     EXPECT_EQ(o.delay, 0);

@@ -1,4 +1,4 @@
-#include "render/EffectNames.h"
+#include "demo/EffectNames.h"
 
 #include "effects/EffectRegistry.h"
 #include "engine/EffectCatalogue.h"
@@ -8,7 +8,7 @@
 #include <charconv>
 #include <map>
 
-namespace render {
+namespace demo {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string effectListText()
     return text;
 }
 
-} // namespace render
+} // namespace demo

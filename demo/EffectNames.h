@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace render {
+namespace demo {
 
 // The effect of a number 0..107 written in decimal, or of a name; nullopt for anything else.
 // A name matches when it equals the table's text with its leading and trailing spaces
@@ -22,4 +22,4 @@ std::vector<int> findFamily(std::string_view name);
 // place of the family for the effects that the registry does not list.
 std::string effectListText();
 
-} // namespace render
+} // namespace demo
