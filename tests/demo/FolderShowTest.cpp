@@ -216,9 +216,9 @@ TEST_F(FolderShowTest, PicturesAreFittedAndTheKeysMoveThroughThem)
     EXPECT_TRUE(headless().messageBoxes().empty());
 }
 
-// The options of a show: one effect for every picture, photos and bitmaps alike fitted whole
-// on the background colour, each held for its time; played once, the show closes the program
-// after the last picture's hold.
+// The options of a show: full screen from the start, one effect for every picture, photos and
+// bitmaps alike fitted whole on the background colour, each held for its time; played once,
+// the show closes the program after the last picture's hold.
 TEST_F(FolderShowTest, OptionsChooseEffectFitAndBackgroundAndAShowPlayedOnceEnds)
 {
     const COLORREF orange = RGB(255, 128, 0);
@@ -229,7 +229,9 @@ TEST_F(FolderShowTest, OptionsChooseEffectFitAndBackgroundAndAShowPlayedOnceEnds
     options.background = orange;
     options.holdMs = 30;
     options.once = true;
+    options.fullscreen = true;
     openShow({red, blue}, options);
+    EXPECT_TRUE(IsWindowFullScreen(main)) << "the show starts full screen";
     RECT client{};
     GetClientRect(main, &client);
     const int cx = client.right, cy = client.bottom;
