@@ -136,8 +136,8 @@ std::string_view folderShowFlagsHelp()
                        ("Top to Bottom"); random: any effect, chosen anew for each picture
   --effects LIST       each picture with an effect chosen at random from a list of numbers,
                        ranges, names and families separated by commas ("1-8,dissolves")
-  --random             each picture with an effect chosen at random (from LIST if given)
-                       (default: the effects in turn)
+  --random             each picture with an effect chosen at random, from LIST if given
+                       (without any of these three: the effects in turn)
   --shuffle            the pictures in a random order (default: natural order by name,
                        IMG_2 before IMG_10, letter case ignored)
   --recursive          the folders' sub-folders too
