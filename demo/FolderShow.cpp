@@ -50,8 +50,8 @@ void PutFolderSlide(int position)
     else
         slide.nEffect = std::int16_t(kFirstEffect + position % (kLastEffect - kFirstEffect + 1));
     slide.nGrain = slide.nSubGrain = slide.nDelay = -1; // the effect's own pace
-    // The request of every picture of the show is built from this slide: its transition is
-    // to last o.transitionMs (0: the effect's own pace), which the engine paces.
+    // The transition request of every picture of the show is built from this slide; the time
+    // that transition is to last is o.transitionMs (0: the effect's own pace).
     slide.nSizeOption = SIZE_STRETCHED; // fitted to the window, as o.fit and o.background say
     // The show's timer takes SlideStandMs(), the whole hold; the slide's own 16-bit interval
     // only holds as much of it as fits.

@@ -55,7 +55,9 @@ RenderResult renderShow(const RenderOptions& o, RenderIo& io, const RenderPass& 
         demo::PictureListing listing = demo::ListPictures(std::vector<std::string>{o.showFile}, o.show.recursive);
         if (!listing.error.empty())
             return failure(kExitBadArguments, listing.error);
-        demo::BeginFolderShow(std::move(listing.files), o.show, o.seed.value_or(0));
+        demo::FolderShowOptions shown = o.show;
+        shown.effectChoices.clear(); // the effects at random are chosen below, repeatably for the seed
+        demo::BeginFolderShow(std::move(listing.files), shown, o.seed.value_or(0));
     } else {
         demo::LoadSlideList(session->window());
         if (demo::nLastSlide < 0) {
