@@ -1,5 +1,6 @@
 #include "demo/CommandLine.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace demo {
@@ -7,47 +8,69 @@ namespace demo {
 CommandLine ParseCommandLine(std::span<const std::string> args)
 {
     CommandLine line;
+    std::vector<std::string> given;
     bool optionsEnded = false;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (optionsEnded || !arg.starts_with('-')) {
             line.paths.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            line.help = true;
-        } else if (arg == "--random") {
-            line.order = EffectOrder::Random;
-        } else if (line.error.empty()) {
-            line.error = "unknown option '" + arg + "'";
+            continue;
         }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+            continue;
+        }
+        const ShowFlagReading flag = readFolderShowFlag(args, i, line.show);
+        if (!line.error.empty())
+            continue; // keep looking for --help only
+        if (!flag.matched) {
+            line.error = "unknown option '" + arg + "'";
+            continue;
+        }
+        if (std::find(given.begin(), given.end(), flag.name) != given.end())
+            line.error = flag.name + " is given twice";
+        else
+            line.error = flag.error;
+        given.push_back(flag.name);
     }
+    if (line.error.empty())
+        line.error = checkFolderShowFlags(given);
+    if (line.error.empty() && !given.empty() && line.paths.empty())
+        line.error = given.front() + " goes with pictures or folders to show";
     return line;
 }
 
-const char* UsageText()
+const std::string& UsageText()
 {
-    return R"(Usage:
-  pltdemo [--random] [--] [PICTURE | FOLDER]...
+    static const std::string text = std::string(R"(Usage:
+  pltdemo [OPTIONS] [--] [PICTURE | FOLDER]...
   pltdemo --help
 
 Without paths, plays the intro and then the slide list of PELTRANO.INI next to the program.
 With paths, plays their pictures in a loop instead, without the intro, each fitted to the
-window for three seconds and brought in with the next effect of the catalogue; PELTRANO.INI
-is neither read nor written.
+window and brought in with the next effect of the catalogue; PELTRANO.INI is neither read
+nor written.
 
-  PICTURE     a picture file (.BMP, .DIB, .WMF, .CLP, .JPG, .PNG, .WEBP), taken whatever
-              its name
-  FOLDER      the folder's pictures, sorted by name (its subfolders are not entered)
-  --random    each picture with an effect chosen at random, not the next in turn
-  --          the arguments after it are paths, also those that begin with '-'
-  --help, -h  this text
+  PICTURE              a picture file (.BMP, .DIB, .WMF, .CLP, .JPG, .PNG, .WEBP), taken
+                       whatever its name
+  FOLDER               the folder's pictures (its sub-folders with --recursive)
+)") + std::string(folderShowFlagsHelp()) + R"(  --                   the arguments after it are paths, also those that begin with '-'
+  --help, -h           this text
+
+The options above are those of peltrano-render --show FOLDER too. A value may also be given
+as --OPTION=VALUE.
 
 Keys while a show runs: Escape stops it, F11 turns full screen on or off, Right or Space
 shows the next slide, Left the previous one.
 
 Exit codes: 0 done, 1 a path that does not exist or paths without pictures,
-2 an unknown option.
+2 an unknown option or a bad value.
 )";
+    return text;
 }
 
 std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::ostream& out, std::ostream& err)

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     const HINSTANCE instance = plt::kernel::programInstance();
     plt::user::registerResources(instance, resources::pltdemoResources());
     effects::RegisterEffectRoutines();
-    if (!demo::BeginShowOfPaths(line.paths, line.order, std::cerr))
+    if (!demo::BeginShowOfPaths(line.paths, line.show, std::cerr))
         return demo::kExitNoPictures;
     char commandLine[] = "";
     return demo::WinMain(instance, 0, commandLine, SW_SHOWNORMAL);

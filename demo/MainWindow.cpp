@@ -230,6 +230,10 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER:
         if (wParam == SLIDE_TIMER) {
             KillTimer(hwnd, SLIDE_TIMER);
+            if (FolderShowPlayedThrough()) { // a show played once ends with its last picture's hold
+                DestroyWindow(hwnd);
+                return 0;
+            }
             if (p.runState != RUN_LOGO_AT_START && nLastSlide >= 0)
                 StepSlide(1);
             p.runState = RUN_SLIDESHOW;
@@ -246,10 +250,8 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // meanwhile pauses the show, a slide key pressed meanwhile moves it on at once.
         const unsigned menusBefore = p.menusOpened;
         const bool goesOn = ShowCurrentSlide() && p.menusOpened == menusBefore && nCurSlide >= 0;
-        // The interval is an unsigned 16-bit number of ms (the options dialog takes 0..65535).
         if (!ActOnSlideKeyPressedMeanwhile(hwnd, goesOn) && goesOn)
-            SetTimer(hwnd, SLIDE_TIMER, UINT(std::uint16_t(SlideList[std::size_t(nCurSlide)].nTimeInterval)),
-                nullptr);
+            SetTimer(hwnd, SLIDE_TIMER, SlideStandMs(), nullptr);
         return 0;
     }
     case WM_OPTIONSLOOP:
@@ -326,6 +328,8 @@ HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow)
     SetFocus(p.hwndMain);
     engine::SetPacingMode(engine::PACING_TIMER, p.hwndMain);
     if (FolderShowActive()) { // the pictures asked for come at once, without the intro
+        if (ActiveFolderShowOptions()->fullscreen)
+            SetWindowFullScreen(p.hwndMain, TRUE);
         p.introCounter = INTRO_DONE;
         p.runState = RUN_SLIDESHOW;
         PostMessage(p.hwndMain, WM_SHOWSLIDE, 0, 0L);

@@ -1,5 +1,6 @@
 #include "demo/SlideShow.h"
 
+#include "demo/FolderShow.h"
 #include "demo/MainWindow.h"
 #include "images/ShowMessage.h"
 #include "demo/SlideList.h"
@@ -10,6 +11,7 @@
 #include "images/DibShow.h"
 #include "show/DrawDibWithTransition.h"
 #include "images/LoadError.h"
+#include "images/PictureFit.h"
 #include "images/Metafile.h"
 #include "images/PaletteBuilders.h"
 #include "path/Motion.h"
@@ -334,6 +336,20 @@ FilePaletteChoice ChooseFilePalette(HDC hdc, HDC hdcMem, HPALETTE filePalette, i
     return choice;
 }
 
+// A bitmap put into the client-sized DC as a folder show fits its pictures: centred, its
+// proportions kept, whole on the background colour or covering the DC.
+void StretchFramed(HDC hdcTo, int cxTo, int cyTo, HDC hdcFrom, int cxFrom, int cyFrom, const FolderShowOptions& framing)
+{
+    if (const HBRUSH background = CreateSolidBrush(framing.background)) {
+        const RECT all{0, 0, cxTo, cyTo};
+        FillRect(hdcTo, &all, background);
+        DeleteObject(background);
+    }
+    const images::FittedSize fitted = images::FitInto(cxFrom, cyFrom, cxTo, cyTo, framing.fit);
+    StretchBlt(hdcTo, (cxTo - fitted.width) / 2, (cyTo - fitted.height) / 2, fitted.width, fitted.height, hdcFrom, 0, 0,
+        cxFrom, cyFrom, SRCCOPY);
+}
+
 // Releases what ShowBitmapFile made, in reverse order, and ends the showing.
 int EndBitmapShowing(HDC hdcMem, HPALETTE firstMemoryPalette, int result)
 {
@@ -357,10 +373,16 @@ int ShowBitmapFile(const char* path, HDC hdc, int nPaletteOption, int nSizeOptio
     busy = true;
     images::DIBSHOWINFO& show = images::dibShowInfo();
     show.szFile = path;
+    const FolderShowOptions* framing = ActiveFolderShowOptions();
     if (nSizeOption == SIZE_STRETCHED) {
-        // A photo is decoded straight to the client size (its proportions kept).
+        // A photo is decoded straight to the client size (its proportions kept), in a folder
+        // show as its options fit it.
         show.cxFit = cxClient;
         show.cyFit = cyClient;
+        if (framing) {
+            show.fit = framing->fit;
+            show.crFitBackground = framing->background;
+        }
     }
     if (const int error = images::LoadDibForShow())
         return EndBitmapShowing(0, 0, error);
@@ -401,7 +423,10 @@ int ShowBitmapFile(const char* path, HDC hdc, int nPaletteOption, int nSizeOptio
             oldScaledPalette = SelectPalette(hdcScaled, show.hPal, FALSE);
             RealizePalette(hdcScaled);
             oldScaledBitmap = SelectObject(hdcScaled, hbmScaled);
-            StretchBlt(hdcScaled, 0, 0, cxClient, cyClient, hdcMem, 0, 0, show.cx, show.cy, SRCCOPY);
+            if (framing)
+                StretchFramed(hdcScaled, cxClient, cyClient, hdcMem, show.cx, show.cy, *framing);
+            else
+                StretchBlt(hdcScaled, 0, 0, cxClient, cyClient, hdcMem, 0, 0, show.cx, show.cy, SRCCOPY);
             hdcShown = hdcScaled;
         } else if (hdcScaled) {
             DeleteDC(hdcScaled);

@@ -24,7 +24,10 @@ namespace {
 int LoadPhotoForShow(DIBSHOWINFO& show, PhotoFormat format)
 {
     int error = 0;
-    show.hDib = LoadPhotoDib(show.szFile.c_str(), format, WindowPhotoRequest(show.cxFit, show.cyFit), error);
+    PhotoRequest request = WindowPhotoRequest(show.cxFit, show.cyFit);
+    request.fit = show.fit;
+    request.crBackground = show.crFitBackground.value_or(request.crBackground);
+    show.hDib = LoadPhotoDib(show.szFile.c_str(), format, request, error);
     if (!show.hDib)
         return error;
     BITMAPINFOHEADER header;
@@ -88,6 +91,8 @@ void FreeDibForShow()
     show.hDib = 0;
     show.cxFit = 0;
     show.cyFit = 0;
+    show.fit = PictureFit::Contain;
+    show.crFitBackground.reset();
 }
 
 } // namespace images

@@ -2,7 +2,10 @@
 // serves one showing at a time (the slide show guards against re-entry).
 #pragma once
 
+#include "images/PictureFit.h"
 #include "platform/Win16Types.h"
+
+#include <optional>
 
 #include <string>
 
@@ -22,6 +25,10 @@ struct DIBSHOWINFO {
     // than needed; 0: its own size. Bitmap files ignore it. Set before LoadDibForShow.
     int cxFit = 0;
     int cyFit = 0;
+    // How the photo goes into that box, and the colour around it (default: the windows'
+    // background colour). Set before LoadDibForShow, with the box.
+    PictureFit fit = PictureFit::Contain;
+    std::optional<COLORREF> crFitBackground;
 };
 
 DIBSHOWINFO& dibShowInfo();
@@ -30,8 +37,8 @@ DIBSHOWINFO& dibShowInfo();
 // for a picture that gets no palette) or IMGERR_READERROR. Shows nothing; on a non-zero
 // result the caller calls FreeDibForShow and ShowLoadError.
 int LoadDibForShow();
-// Deletes hPal and hBitmap, frees hHeader and hDib (those that are not 0), and sets them and
-// the fitting box to 0.
+// Deletes hPal and hBitmap, frees hHeader and hDib (those that are not 0), and sets them to 0
+// and the fitting box, its fit and its background back to their defaults.
 void FreeDibForShow();
 
 } // namespace images

@@ -42,6 +42,17 @@ PhotoFormat SniffPhotoFile(HFILE hFile)
     return got == UINT(HFILE_ERROR) ? PhotoFormat::None : SniffPhotoFormat(bytes.data(), got);
 }
 
+bool IsPhotoFile(const char* path)
+{
+    OFSTRUCT ofs;
+    const HFILE hFile = OpenFile(path, &ofs, OF_READ);
+    if (hFile == HFILE_ERROR)
+        return false;
+    const bool photo = SniffPhotoFile(hFile) != PhotoFormat::None;
+    _lclose(hFile);
+    return photo;
+}
+
 PhotoRequest WindowPhotoRequest(int cxFit, int cyFit)
 {
     return PhotoRequest{cxFit, cyFit, COLORREF(GetSysColor(COLOR_WINDOW))};

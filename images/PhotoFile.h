@@ -18,6 +18,8 @@ enum class PhotoFormat { None, Jpeg, Png, Webp };
 PhotoFormat SniffPhotoFormat(const std::uint8_t* bytes, std::size_t size);
 // The format of the open file, its position kept.
 PhotoFormat SniffPhotoFile(HFILE hFile);
+// Whether the named file begins as a photo; false too for a file that cannot be opened.
+bool IsPhotoFile(const char* path);
 
 // A request for a photo shown in the program's windows: over the windows' background colour.
 PhotoRequest WindowPhotoRequest(int cxFit, int cyFit);

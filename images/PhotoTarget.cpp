@@ -5,8 +5,6 @@
 #include "platform/gdi/GdiRecords.h"
 #include "platform/kernel/Kernel.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace images {
@@ -37,13 +35,18 @@ int PhotoTarget::begin(int width, int height)
     if (request_.cxFit > 0 && request_.cyFit > 0) {
         boxWidth = request_.cxFit;
         boxHeight = request_.cyFit;
-        const double scale = std::min(double(boxWidth) / width, double(boxHeight) / height);
-        shownWidth = std::clamp(int(std::lround(width * scale)), 1, boxWidth);
-        shownHeight = std::clamp(int(std::lround(height * scale)), 1, boxHeight);
+        const FittedSize shown = FitInto(width, height, boxWidth, boxHeight, request_.fit);
+        shownWidth = shown.width;
+        shownHeight = shown.height;
     }
     const std::size_t stride = RowBytes(boxWidth);
     if (boxWidth > kMaxPhotoSide || boxHeight > kMaxPhotoSide || std::uint64_t(stride) * std::uint64_t(boxHeight) > kMaxDibBytes)
         return IMGERR_NOMEMORY;
+    const bool overhangs = shownWidth > boxWidth || shownHeight > boxHeight;
+    if (overhangs && std::uint64_t(shownWidth) * std::uint64_t(shownHeight) > kMaxSourcePixels)
+        return IMGERR_NOMEMORY;
+    boxWidth_ = boxWidth;
+    boxHeight_ = boxHeight;
 
     const std::size_t bits = stride * std::size_t(boxHeight);
     block_ = GlobalAlloc(GMEM_MOVEABLE, DWORD(sizeof(BITMAPINFOHEADER) + bits));
@@ -68,11 +71,17 @@ int PhotoTarget::begin(int width, int height)
     for (int y = 1; y < boxHeight; ++y)
         std::memcpy(rows + stride * std::size_t(y), rows, stride);
 
+    picture_.width = shownWidth;
+    picture_.height = shownHeight;
+    if (overhangs) {
+        overhanging_.assign(std::size_t(shownWidth) * std::size_t(shownHeight) * 3, 0);
+        picture_.stride = std::ptrdiff_t(shownWidth) * 3;
+        picture_.top = overhanging_.data();
+        return 0;
+    }
     // Bottom-up: the picture's top row is the block's row boxHeight - 1 - top offset.
     const int left = (boxWidth - shownWidth) / 2;
     const int top = (boxHeight - shownHeight) / 2;
-    picture_.width = shownWidth;
-    picture_.height = shownHeight;
     picture_.stride = -std::ptrdiff_t(stride);
     picture_.top = rows + stride * std::size_t(boxHeight - 1 - top) + 3 * std::size_t(left);
     return 0;
@@ -82,6 +91,17 @@ HGLOBAL PhotoTarget::release()
 {
     if (!block_)
         return 0;
+    if (!overhanging_.empty()) {
+        // The middle of the covering picture, bottom-up into the block.
+        const std::size_t stride = RowBytes(boxWidth_);
+        const int left = (picture_.width - boxWidth_) / 2;
+        const int top = (picture_.height - boxHeight_) / 2;
+        std::uint8_t* rows = locked_ + sizeof(BITMAPINFOHEADER);
+        for (int y = 0; y < boxHeight_; ++y)
+            std::memcpy(rows + stride * std::size_t(boxHeight_ - 1 - y),
+                picture_.top + picture_.stride * (top + y) + 3 * std::ptrdiff_t(left), std::size_t(boxWidth_) * 3);
+        overhanging_ = {};
+    }
     GlobalUnlock(block_);
     const HGLOBAL block = block_;
     block_ = 0;

@@ -1,17 +1,20 @@
 // The DIB block a photo becomes: 24 bits per pixel, bottom-up, no colour table, so the
 // palettes, transparency and every effect treat it like any 24-bit bitmap file.
 //
-// A photo is put in at its own size, or fitted into a box: scaled (down or up) to the largest
-// size that keeps its proportions inside the box, centred, and the rest of the box filled
-// with the background colour, so the block has the box's size. The same background lies under
-// transparent pixels.
+// A photo is put in at its own size, or fitted into a box (images/PictureFit.h), so the block
+// has the box's size: contained, scaled (down or up) to the largest size that keeps its
+// proportions inside the box, centred, and the rest of the box filled with the background
+// colour; or covering, scaled to the smallest such size that fills the box, centred, and
+// what overhangs cut off. The same background lies under transparent pixels.
 #pragma once
 
+#include "images/PictureFit.h"
 #include "platform/Win16Types.h"
 #include "platform/gdi/Gdi.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace images {
 
@@ -19,6 +22,7 @@ struct PhotoRequest {
     int cxFit = 0; // the box a fitted photo fills; 0 (either side): the photo's own size
     int cyFit = 0;
     COLORREF crBackground = RGB(255, 255, 255);
+    PictureFit fit = PictureFit::Contain;
     bool sizeOnly = false; // only the photo's size is wanted: begin() stops the reader
 };
 
@@ -53,7 +57,8 @@ public:
     int begin(int width, int height);
     int photoWidth() const { return photoWidth_; }
     int photoHeight() const { return photoHeight_; }
-    // Where the picture goes inside the block (its shown size), once begin succeeded.
+    // Where the readers put the picture at its shown size, once begin succeeded: inside the
+    // block, or, for a covering photo, a buffer of its own that release() cuts to the box.
     const PixelView& picture() const { return picture_; }
     COLORREF background() const { return request_.crBackground; }
     // The finished block, given to the caller; 0 before begin succeeded.
@@ -64,6 +69,9 @@ private:
     HGLOBAL block_ = 0;
     std::uint8_t* locked_ = nullptr;
     PixelView picture_;
+    std::vector<std::uint8_t> overhanging_; // a covering photo before its cut; else empty
+    int boxWidth_ = 0;
+    int boxHeight_ = 0;
     int photoWidth_ = 0;
     int photoHeight_ = 0;
 };

@@ -12,13 +12,19 @@ Picture::~Picture()
         GlobalFree(dib_);
 }
 
-int Picture::load(const std::string& path)
+int Picture::load(const std::string& path, const PhotoFitting* fitting)
 {
     if (dib_)
         GlobalFree(dib_);
     dib_ = 0;
     images::DIBSHOWINFO& show = images::dibShowInfo();
     show.szFile = path;
+    if (fitting) {
+        show.cxFit = fitting->width;
+        show.cyFit = fitting->height;
+        show.fit = fitting->fit;
+        show.crFitBackground = fitting->background;
+    }
     const int code = images::LoadDibForShow();
     if (code == 0) {
         // The block is taken over; the palette and the header go with the rest.

@@ -4,11 +4,20 @@
 // drawing state of the screen it is drawn on.
 #pragma once
 
+#include "images/PictureFit.h"
 #include "platform/Win16Types.h"
 
 #include <string>
 
 namespace render {
+
+// The screen a photo is fitted to, and how (images/PictureFit.h).
+struct PhotoFitting {
+    int width = 0;
+    int height = 0;
+    images::PictureFit fit = images::PictureFit::Contain;
+    COLORREF background = 0;
+};
 
 class Picture {
 public:
@@ -18,8 +27,9 @@ public:
     Picture& operator=(const Picture&) = delete;
 
     // 0, or the reader's error code (images/LoadError.h). On an error the reader's message
-    // has been shown (a message box; the headless window system records it).
-    int load(const std::string& path);
+    // has been shown (a message box; the headless window system records it). A photo is
+    // fitted as `fitting` says, when given; a bitmap file keeps its own size.
+    int load(const std::string& path, const PhotoFitting* fitting = nullptr);
 
     HGLOBAL dib() const { return dib_; }
     int width() const { return width_; }

@@ -1,7 +1,7 @@
 #include "render/RenderMain.h"
 
 #include "effects/EffectRegistry.h"
-#include "render/EffectNames.h"
+#include "demo/EffectNames.h"
 #include "render/RenderOptions.h"
 #include "render/ShowRender.h"
 #include "render/StagedOutput.h"
@@ -45,12 +45,12 @@ int runRender(std::span<const std::string> args, RenderIo& io)
         return kExitDone;
     }
     if (parsed.options.listEffects) {
-        io.out << effectListText();
+        io.out << demo::effectListText();
         return kExitDone;
     }
     RenderOptions options = parsed.options;
-    // Both renderings of a GIF choose the same effects.
-    if (options.randomEffects() && !options.seed)
+    // Both renderings of a GIF choose the same effects and the same order.
+    if ((options.randomEffects() || options.show.shuffle) && !options.seed)
         options.seed = std::random_device()();
     RenderResult result;
     if (!parsed.error.empty())

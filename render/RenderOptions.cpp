@@ -3,12 +3,10 @@
 #include "images/FileExtension.h"
 
 #include "platform/gdi/Gdi.h"
-#include "render/EffectChoice.h"
-#include "render/EffectNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -19,15 +17,9 @@ namespace {
 
 constexpr int kMaxPlace = kMaxScreenSide; // --at keeps every rectangle inside 16-bit coordinates
 
-std::optional<int> parseInt(std::string_view s, int low, int high)
-{
-    int v = 0;
-    const char* end = s.data() + s.size();
-    const auto [at, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || at != end || v < low || v > high)
-        return std::nullopt;
-    return v;
-}
+using demo::parseColor;
+using demo::parseInt;
+using demo::parseSeconds;
 
 // "a,b,c": exactly `count` integers within [low, high].
 std::optional<std::vector<int>> parseList(std::string_view s, std::size_t count, int low, int high)
@@ -46,37 +38,6 @@ std::optional<std::vector<int>> parseList(std::string_view s, std::size_t count,
     if (values.size() != count)
         return std::nullopt;
     return values;
-}
-
-// "S", "S.F", "S.FF" or "S.FFF" seconds as milliseconds within [lowMs, highMs].
-std::optional<int> parseSeconds(std::string_view s, int lowMs, int highMs)
-{
-    const auto dot = s.find('.');
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
-    if (dot != std::string_view::npos && (fraction.empty() || fraction.size() > 3))
-        return std::nullopt;
-    const auto whole = parseInt(s.substr(0, dot), 0, highMs / 1000);
-    int ms = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const char c = i < fraction.size() ? fraction[i] : '0';
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        ms = ms * 10 + (c - '0');
-    }
-    if (!whole || *whole * 1000 + ms < lowMs || *whole * 1000 + ms > highMs)
-        return std::nullopt;
-    return *whole * 1000 + ms;
-}
-
-std::optional<COLORREF> parseColor(std::string_view s)
-{
-    if (!s.empty() && s.front() == '#')
-        s.remove_prefix(1);
-    if (s.size() != 6 || !std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
-        return std::nullopt;
-    unsigned rgb = 0;
-    std::from_chars(s.data(), s.data() + s.size(), rgb, 16);
-    return RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb));
 }
 
 std::optional<ScreenSize> parseSize(std::string_view s)
@@ -156,23 +117,6 @@ const std::vector<ValueOption>& valueOptions()
              return c.has_value();
          }},
         {"--to", "a picture file", textInto(&RenderOptions::toPicture)},
-        {"--effect", "an effect number 0 to 110, an effect's name or random", [](RenderOptions& o, std::string_view v) {
-             if (v == "random") {
-                 o.effectChoices = everyDrawnEffect();
-                 return true;
-             }
-             const auto e = findEffect(v);
-             if (e)
-                 o.effect = *e;
-             return e.has_value();
-         }},
-        {"--effects", "a list of effect numbers, ranges (40-47), names and families (wipes)",
-            [](RenderOptions& o, std::string_view v) {
-                auto list = parseEffectList(v);
-                if (list)
-                    o.effectChoices = std::move(*list);
-                return list.has_value();
-            }},
         {"--seed", "a number from 0 to 4294967295", [](RenderOptions& o, std::string_view v) {
              unsigned seed = 0;
              const auto [at, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
@@ -220,7 +164,6 @@ const std::vector<ValueOption>& valueOptions()
         {"--out", "a folder, NAME.png, NAME.gif, NAME.mp4 or NAME.webm", textInto(&RenderOptions::out)},
         {"--fps", "frames per second from 1 to 120", intInto(&RenderOptions::fps, 1, kMaxFps)},
         {"--duration", "seconds from 0.001 to 3600 (up to three decimals)", secondsInto(&RenderOptions::durationMs, 1)},
-        {"--hold", "seconds from 0 to 3600 (up to three decimals)", secondsInto(&RenderOptions::holdMs, 0)},
         {"--crf", "a quality from 0 (best) to 63 (51 for h264)", intInto(&RenderOptions::crf, 0, 63)},
         {"--codec", "h264, vp9 or av1", [](RenderOptions& o, std::string_view v) {
              const std::pair<const char*, VideoCodec> codecs[] = {
@@ -237,7 +180,7 @@ const std::vector<ValueOption>& valueOptions()
 }
 
 // The combination of options, once each one is valid on its own.
-std::string checkCombination(const RenderOptions& o, const std::vector<std::string_view>& given)
+std::string checkCombination(const RenderOptions& o, const std::vector<std::string>& given)
 {
     auto was = [&](std::string_view name) { return std::find(given.begin(), given.end(), name) != given.end(); };
     if (o.out.empty())
@@ -254,24 +197,40 @@ std::string checkCombination(const RenderOptions& o, const std::vector<std::stri
         return "--codec h264 does not go into a .webm file (vp9 or av1 do)";
     if (o.crf > 51 && (o.codec == VideoCodec::H264 || (o.codec == VideoCodec::Default && o.outputKind == OutputKind::Mp4)))
         return "--crf of h264 goes from 0 to 51";
-    if (was("--seed") && !o.randomEffects())
-        return "--seed goes with --effect random or --effects only";
-    if (was("--effect") && was("--effects"))
-        return "--effect and --effects exclude each other";
-    if (o.isShow()) {
+    if (was("--seed") && !o.randomEffects() && !o.show.shuffle)
+        return "--seed goes with --effect random, --effects, --random or --shuffle only";
+    if (std::string clash = demo::checkFolderShowFlags(given); !clash.empty())
+        return clash;
+    const auto folderOnly = {"--transition", "--shuffle", "--recursive", "--once", "--fullscreen"};
+    if (o.isShow() && o.showIsFolder) {
         for (std::string_view name : {"--from", "--from-color", "--to", "--grain", "--subgrain", "--delay",
-                 "--transparent", "--at", "--path", "--duration", "--hold"})
+                 "--transparent", "--at", "--path"})
             if (was(name))
-                return std::string(name) + " does not go with --show: the settings file gives it";
-        if (was("--effect") && !o.randomEffects())
-            return "--effect does not go with --show: the settings file gives it (--effect random does)";
+                return std::string(name) + " does not go with --show FOLDER";
+        if (was("--duration") && was("--transition"))
+            return "--duration and --transition exclude each other (with --show FOLDER they are the same)";
         return {};
     }
+    if (o.isShow()) {
+        for (std::string_view name : {"--from", "--from-color", "--to", "--grain", "--subgrain", "--delay",
+                 "--transparent", "--at", "--path", "--duration", "--hold", "--background", "--fit"})
+            if (was(name))
+                return std::string(name) + " does not go with --show FILE.INI: the settings file gives it";
+        for (std::string_view name : folderOnly)
+            if (was(name))
+                return std::string(name) + " goes with --show FOLDER only";
+        if (was("--effect") && !o.randomEffects())
+            return "--effect does not go with --show FILE.INI: the settings file gives it (--effect random does)";
+        return {};
+    }
+    for (std::string_view name : folderOnly)
+        if (was(name))
+            return std::string(name) + " goes with --show FOLDER only";
     if (o.toPicture.empty())
         return "--to (or --show) is missing";
     if (was("--from") && was("--from-color"))
         return "--from and --from-color exclude each other";
-    if (o.effect < 0 && !o.randomEffects())
+    if (o.show.effect < 0 && !o.randomEffects())
         return "--effect is missing";
     return {};
 }
@@ -282,8 +241,9 @@ ParsedOptions parseOptions(std::span<const std::string> args)
 {
     ParsedOptions parsed;
     RenderOptions& o = parsed.options;
-    std::vector<std::string_view> given;
+    std::vector<std::string> given;
     std::string error;
+    auto givenBefore = [&](std::string_view name) { return std::find(given.begin(), given.end(), name) != given.end(); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -298,7 +258,12 @@ ParsedOptions parseOptions(std::span<const std::string> args)
             continue; // keep looking for --help only
         if (arg == "--no-png") {
             o.writePngs = false;
-            given.push_back(arg);
+            given.emplace_back(arg);
+            continue;
+        }
+        if (const demo::ShowFlagReading flag = demo::readFolderShowFlag(args, i, o.show); flag.matched) {
+            error = givenBefore(flag.name) ? flag.name + " is given twice" : flag.error;
+            given.push_back(flag.name);
             continue;
         }
         std::optional<std::string_view> value;
@@ -313,7 +278,7 @@ ParsedOptions parseOptions(std::span<const std::string> args)
             error = "unknown option '" + std::string(arg) + "'";
             continue;
         }
-        if (std::find(given.begin(), given.end(), option->name) != given.end()) {
+        if (givenBefore(option->name)) {
             error = std::string(option->name) + " is given twice";
             continue;
         }
@@ -324,7 +289,7 @@ ParsedOptions parseOptions(std::span<const std::string> args)
             }
             value = args[++i];
         }
-        given.push_back(option->name);
+        given.emplace_back(option->name);
         if (!option->set(o, *value))
             error = std::string(option->name) + " '" + std::string(*value) + "': expected " + std::string(option->expects);
     }
@@ -334,6 +299,8 @@ ParsedOptions parseOptions(std::span<const std::string> args)
         const std::optional<OutputKind> kind = outputKindOf(o.out);
         if (kind) {
             o.outputKind = *kind;
+            std::error_code ec;
+            o.showIsFolder = o.isShow() && std::filesystem::is_directory(o.showFile, ec);
             error = checkCombination(o, given);
         } else {
             error = "--out '" + o.out + "': the renderer writes a folder, NAME.png, NAME.gif, NAME.mp4 or NAME.webm"
@@ -341,20 +308,32 @@ ParsedOptions parseOptions(std::span<const std::string> args)
         }
     }
     parsed.error = error;
+    // A folder show holds each picture unless told otherwise (one transition ends on its last
+    // step), and its --duration is its --transition.
+    if (o.showIsFolder && !givenBefore("--hold"))
+        o.show.holdMs = demo::kFolderHoldMs;
+    if (o.showIsFolder && o.durationMs >= 0) {
+        o.show.transitionMs = o.durationMs;
+        o.durationMs = -1;
+    }
     return parsed;
 }
 
-const char* usageText()
+const std::string& usageText()
 {
-    return R"(Usage:
+    static const std::string text = std::string(R"(Usage:
   peltrano-render --to PICTURE [--from PICTURE | --from-color RRGGBB]
-                  --effect N|NAME|random | --effects LIST [--seed N]
+                  --effect N|NAME|random | --effects LIST | --random [--seed N]
                   [--grain N] [--subgrain N] [--delay MS] [--transparent RRGGBB]
                   [--duration SECONDS] [--hold SECONDS]
+                  [--background RRGGBB] [--fit contain|cover]
                   [--size WxH] [--at X,Y] [--path BEZ0X,BEZ0Y,...,ENDWIDTH,ENDHEIGHT]
                   [--display truecolor|palette] --out OUTPUT [--fps N] [--no-png]
                   [--codec h264|vp9|av1] [--crf N] [--threads N] [--audio FILE]
-  peltrano-render --show FILE.INI|FOLDER [--effect random | --effects LIST [--seed N]]
+  peltrano-render --show FOLDER [FOLDER-SHOW OPTIONS] [--duration SECONDS] [--seed N]
+                  [--size WxH] [--display truecolor|palette] --out OUTPUT
+                  [--fps N] [--no-png] [--codec ...] [--crf N] [--threads N] [--audio FILE]
+  peltrano-render --show FILE.INI [--effect random | --effects LIST | --random [--seed N]]
                   [--size WxH] [--display truecolor|palette] --out OUTPUT
                   [--fps N] [--no-png] [--codec ...] [--crf N] [--threads N] [--audio FILE]
   peltrano-render --list-effects
@@ -363,31 +342,30 @@ Plays a transition (or a whole slide show) through the transition engine without
 system and writes what the screen shows.
 
   --to PICTURE         the picture the transition brings in (.BMP, .DIB, .JPG, .PNG,
-                       .WEBP: a photo is taken by its contents, turned by its EXIF tag)
-  --from PICTURE       the picture on the screen before, at its top-left corner
+                       .WEBP: a photo is taken by its contents, turned by its EXIF tag,
+                       and fitted to the screen as --fit says, centred on --background)
+  --from PICTURE       the picture on the screen before: a bitmap at its top-left
+                       corner, a photo fitted like --to's
   --from-color RRGGBB  the colour of the screen before (default 000000)
-  --effect N|NAME      effect number 0..110 or its name ("Top to Bottom", or its first
-                       words or a word of it: "crossfade", "fade", "white"); random: any
-                       effect that has a routine, chosen anew for every slide of a show
-  --effects LIST       a random effect from a list of numbers, ranges, names and families
-                       separated by commas ("1-8,dissolves,Stretch Open")
-  --seed N             the same seed chooses the same effects (default: a new choice)
+  --seed N             the same seed chooses the same effects and the same shuffled order
+                       (default: a new choice)
   --grain, --subgrain, --delay
                        the effect's settings; -1 (the default) takes the effect's own
   --transparent RRGGBB the picture's colour through which the old screen shows
-  --duration SECONDS   the transition lasts this long (0.001..3600): the grain and
+  --duration SECONDS   one transition lasts this long (0.001..3600): the grain and
                        subgrain left at -1 are chosen for steps as fine as a 60 Hz
-                       display shows, and the steps share the time out (--delay unused)
-  --hold SECONDS       the final screen stays this long after the transition
-  --size WxH           the screen, 1..16384 each (default: what the pictures need;
-                       for a show PELTRANO_SCREEN, else 1024x768)
+                       display shows, and the steps share the time out (--delay unused).
+                       With --show FOLDER: the same as --transition
+  --size WxH           the screen, 1..16384 each (default: 1920x1080 for a folder or a
+                       photo, else what the bitmaps need; for a settings file
+                       PELTRANO_SCREEN, else the demo program's window)
   --at X,Y             where the picture's top-left corner goes (default 0,0)
   --path ...           a slide's twelve Bezier settings: the motion after the transition
   --display KIND       truecolor (32-bit) or palette (256 colours); default from
                        PELTRANO_DISPLAY, else truecolor
   --show FILE.INI      plays the slide list of a settings file once through
-  --show FOLDER        plays the folder's pictures once through, sorted by name, each
-                       fitted to the screen, with the effects in turn
+  --show FOLDER        plays the folder's pictures once through, in natural order, each
+                       fitted to the screen, with the effects in turn unless told otherwise
   --out OUTPUT         a folder: 0000.png (the screen before), one PNG per frame step,
                        and frames.csv (index, delay ms, time ms, effect);
                        NAME.png: the final screen; NAME.gif, NAME.mp4, NAME.webm: an
@@ -403,9 +381,15 @@ system and writes what the screen shows.
   --list-effects       every effect's number and name, and which ones have no routine yet
                        (those are drawn as effect 0, one copy of the picture)
 
+Folder-show options, the same as pltdemo's; --effect, --effects, --random, --background
+and --fit serve one transition too, --hold as well (default 0 there), and --effect random
+or --effects LIST or --random a settings file's show. A rendered show always plays once;
+--once and --fullscreen are taken so that a pltdemo command line renders as it plays.
+)") + std::string(demo::folderShowFlagsHelp()) + R"(
 Exit codes: 0 done, 1 bad arguments, 2 a picture could not be read,
 3 out of memory or the output could not be written.
 )";
+    return text;
 }
 
 } // namespace render

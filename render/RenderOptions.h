@@ -2,9 +2,13 @@
 //
 // Either one transition (--to with --from or --from-color) or a whole show (--show); never
 // both. Every number is checked here against the range the engine and the screen accept, so
-// the renderer itself never sees a value it cannot use.
+// the renderer itself never sees a value it cannot use. The flags of a show of a folder are
+// pltdemo's (demo/FolderShowOptions.h), read by the same parser; the effect, hold, fit and
+// background flags among them serve one transition too.
 #pragma once
 
+#include "demo/FolderShowOptions.h"
+#include "demo/OptionValues.h"
 #include "platform/Win16Types.h"
 #include "platform/gdi/Display.h"
 
@@ -21,7 +25,10 @@ constexpr int kMaxFps = 120;
 
 enum class OutputKind { Folder, Png, Gif, Mp4, Webm };
 enum class VideoCodec { Default, H264, Vp9, Av1 }; // Default: H.264 in MP4, VP9 in WebM
-constexpr int kMaxDurationMs = 3600 * 1000;
+constexpr int kMaxDurationMs = demo::kMaxOptionSecondsMs;
+// The screen of a folder show, and of one transition that has a photo, without --size.
+constexpr int kPhotoScreenWidth = 1920;
+constexpr int kPhotoScreenHeight = 1080;
 
 // The twelve numbers of a slide's Bezier settings, in the order the settings file writes
 // them: the four curve points (x, y), then the start and the end size.
@@ -32,12 +39,20 @@ struct ScreenSize {
     int height = 0;
 };
 
+// The folder-show options before any is read: no hold, since one transition ends on its last
+// step unless --hold says otherwise.
+inline demo::FolderShowOptions unheldShowOptions()
+{
+    demo::FolderShowOptions options;
+    options.holdMs = 0;
+    return options;
+}
+
 struct RenderOptions {
     // One transition.
     std::string fromPicture;             // empty: the screen is filled with fromColor
     COLORREF fromColor = 0;              // black unless --from-color
     std::string toPicture;
-    int effect = -1;                     // 0..engine::kEffectCount - 1 once parsed
     int grain = -1;                      // -1: the catalogue's default, as the engine takes it
     int subGrain = -1;
     int delay = -1;
@@ -49,6 +64,7 @@ struct RenderOptions {
 
     // A whole show.
     std::string showFile;
+    bool showIsFolder = false;           // --show names a folder, not a settings file
 
     // Both.
     std::optional<plt::gdi::DisplayKind> display; // default: the environment's choice
@@ -57,7 +73,10 @@ struct RenderOptions {
     bool writePngs = true; // folder output: false writes frames.csv alone
     int fps = 30;
     int durationMs = -1;   // --duration: the transition lasts this long, paced by the engine; -1: by its delays
-    int holdMs = 0;        // --hold: the screen at the end of a transition stays this long
+    // The effects (show.effect: 0..engine::kEffectCount - 1 once parsed for one transition),
+    // the hold (one transition: the screen at its end stays this long; a folder show's default
+    // once parsed), the fit and the background; the rest for a folder show.
+    demo::FolderShowOptions show = unheldShowOptions();
 
     // Videos.
     VideoCodec codec = VideoCodec::Default;
@@ -65,9 +84,8 @@ struct RenderOptions {
     int encoderThreads = 0; // 0: ffmpeg's choice
     std::string audio;     // a sound file laid under the video, cut or faded to its length
 
-    // Effects chosen at random, one per transition, from `effectChoices` (--effect random,
-    // --effects LIST), repeatably for one `seed`.
-    std::vector<int> effectChoices;
+    // Effects chosen at random (show.effectChoices), and a shuffled folder, repeatably for
+    // one `seed`.
     std::optional<unsigned> seed;
 
     bool help = false;
@@ -75,7 +93,7 @@ struct RenderOptions {
 
     bool isShow() const { return !showFile.empty(); }
     bool isVideo() const { return outputKind == OutputKind::Gif || outputKind == OutputKind::Mp4 || outputKind == OutputKind::Webm; }
-    bool randomEffects() const { return !effectChoices.empty(); }
+    bool randomEffects() const { return show.randomEffects(); }
 };
 
 // The options, or the one-line reason why the command line is not usable. --help wins over
@@ -88,6 +106,6 @@ struct ParsedOptions {
 ParsedOptions parseOptions(std::span<const std::string> args);
 
 // The text --help prints.
-const char* usageText();
+const std::string& usageText();
 
 } // namespace render

@@ -1,12 +1,12 @@
 #include "render/ShowRender.h"
 
+#include "demo/EffectChoice.h"
 #include "demo/FolderShow.h"
 #include "demo/MainWindow.h"
 #include "demo/SlideList.h"
 #include "demo/SlideShow.h"
 #include "engine/TransStatus.h"
 #include "images/DibFile.h"
-#include "render/EffectChoice.h"
 #include "render/MessageBoxLog.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ public:
 
 RenderResult renderShow(const RenderOptions& o, RenderIo& io, const RenderPass& pass)
 {
-    const ScreenSize size = o.size.value_or(programClientArea());
+    const ScreenSize size = o.size.value_or(o.showIsFolder ? ScreenSize{kPhotoScreenWidth, kPhotoScreenHeight} : programClientArea());
     RenderResult result;
     auto session = RenderSession::open(o, size, io, result, pass);
     if (!session)
@@ -50,12 +50,14 @@ RenderResult renderShow(const RenderOptions& o, RenderIo& io, const RenderPass& 
 
     MessageBoxLog messages;
     SlideListLease lease;
-    if (std::filesystem::is_directory(o.showFile, ec)) {
-        // A folder: its pictures, fitted to the screen, with the effects in turn.
-        demo::PictureListing listing = demo::ListPictures(std::vector<std::string>{o.showFile});
+    if (o.showIsFolder) {
+        // A folder: its pictures as the folder-show options say, as pltdemo shows them.
+        demo::PictureListing listing = demo::ListPictures(std::vector<std::string>{o.showFile}, o.show.recursive);
         if (!listing.error.empty())
             return failure(kExitBadArguments, listing.error);
-        demo::BeginFolderShow(std::move(listing.files), demo::EffectOrder::InTurn);
+        demo::FolderShowOptions shown = o.show;
+        shown.effectChoices.clear(); // the effects at random are chosen below, repeatably for the seed
+        demo::BeginFolderShow(std::move(listing.files), shown, o.seed.value_or(0));
     } else {
         demo::LoadSlideList(session->window());
         if (demo::nLastSlide < 0) {
@@ -68,15 +70,17 @@ RenderResult renderShow(const RenderOptions& o, RenderIo& io, const RenderPass& 
     if (!session->recorder().begin())
         return session->recorderFailure();
 
-    std::optional<EffectPicker> picker;
+    // The effects at random are chosen here, repeatably for the seed.
+    std::optional<demo::EffectPicker> picker;
     if (o.randomEffects())
-        picker.emplace(o.effectChoices, o.seed.value_or(0));
+        picker.emplace(o.show.effectChoices, o.seed.value_or(0));
     for (int slide = 0; slide < slides; ++slide) {
         demo::SelectShowSlide(slide);
         demo::SLIDEINFO& s = demo::SlideList[std::size_t(demo::nCurSlide)];
         if (picker)
             s.nEffect = std::int16_t(picker->next()); // the slide list is read anew by every run
-        session->recorder().record(s.nEffect, std::max<int>(s.nTimeInterval, 0), [&] {
+        const int holdMs = o.showIsFolder ? o.show.holdMs : std::max<int>(s.nTimeInterval, 0);
+        session->recorder().record(s.nEffect, holdMs, [&] {
             demo::SetSlideTitle(session->window());
             demo::ShowSlide(session->window(), session->dc(), 0, 0);
         });

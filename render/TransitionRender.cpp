@@ -8,11 +8,12 @@
 #include "images/DibPalette.h"
 #include "images/FileExtension.h"
 #include "images/LoadError.h"
+#include "images/PhotoFile.h"
 #include "show/DrawDibWithTransition.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Backend.h"
 #include "platform/user/User.h"
-#include "render/EffectChoice.h"
+#include "demo/EffectChoice.h"
 #include "render/MessageBoxLog.h"
 #include "render/MotionPath.h"
 #include "render/Picture.h"
@@ -34,10 +35,10 @@ bool isMetafile(const std::string& path)
     return images::HasExtension(path, ".wmf") || images::HasExtension(path, ".clp");
 }
 
-RenderResult load(Picture& picture, const std::string& path, std::ostream& err)
+RenderResult load(Picture& picture, const std::string& path, std::ostream& err, const PhotoFitting& fitting)
 {
     MessageBoxLog messages;
-    if (picture.load(path) != 0) {
+    if (picture.load(path, &fitting) != 0) {
         const auto texts = messages.take();
         return failure(kExitUnreadablePicture, texts.empty() ? "cannot read '" + path + "'" : texts.back());
     }
@@ -111,17 +112,25 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io, const Render
     // The readers' messages are recorded, not shown.
     plt::user::useHeadlessBackend();
     const bool metafile = isMetafile(o.toPicture);
+    // Photos are fitted to the screen and centred on the background, as a folder show shows
+    // them; bitmaps keep their own size.
+    const bool photos = (!o.fromPicture.empty() && images::IsPhotoFile(o.fromPicture.c_str()))
+        || (!metafile && images::IsPhotoFile(o.toPicture.c_str()));
     Picture from;
     Picture to;
+    ScreenSize size;
+    if (photos)
+        size = o.size.value_or(ScreenSize{kPhotoScreenWidth, kPhotoScreenHeight});
+    const PhotoFitting fitting{size.width, size.height, o.show.fit, o.show.background};
     if (!o.fromPicture.empty())
-        if (RenderResult r = load(from, o.fromPicture, io.err); !r.done())
+        if (RenderResult r = load(from, o.fromPicture, io.err, fitting); !r.done())
             return r;
     if (!metafile)
-        if (RenderResult r = load(to, o.toPicture, io.err); !r.done())
+        if (RenderResult r = load(to, o.toPicture, io.err, fitting); !r.done())
             return r;
-    ScreenSize size;
-    if (RenderResult r = screenSize(o, from, to, size); !r.done())
-        return r;
+    if (!photos)
+        if (RenderResult r = screenSize(o, from, to, size); !r.done())
+            return r;
 
     RenderResult result;
     auto session = RenderSession::open(o, size, io, result, pass);
@@ -140,7 +149,7 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io, const Render
     MessageBoxLog messages;
     int loadError = 0;
     WORD drawn = 0;
-    const int effect = o.randomEffects() ? EffectPicker(o.effectChoices, o.seed.value_or(0)).next() : o.effect;
+    const int effect = o.randomEffects() ? demo::EffectPicker(o.show.effectChoices, o.seed.value_or(0)).next() : o.show.effect;
     const auto play = [&] {
         const HGLOBAL hMotion = motion ? motion->block() : 0;
         if (metafile) {
@@ -165,7 +174,7 @@ RenderResult renderTransition(const RenderOptions& o, RenderIo& io, const Render
                    << "'\n";
         paintScreenBefore(*session, o, from, size);
     }
-    session->recorder().record(effect, o.holdMs, play);
+    session->recorder().record(effect, o.show.holdMs, play);
     if (session->recorder().failed())
         return session->recorderFailure();
     if (loadError != 0 && loadError != images::IMGERR_NOMEMORY) {

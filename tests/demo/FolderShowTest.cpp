@@ -1,9 +1,10 @@
-// Pictures named on the command line played as a show: the listing of files and folders, and
-// the show itself driven headless (fitted pictures, effects in turn, the slide keys, the
-// settings file left alone).
+// Pictures named on the command line played as a show: the listing of files and folders in
+// natural order, and the show itself driven headless (fitted pictures, effects in turn, the
+// slide keys, the options of the show, the settings file left alone).
 #include "DemoTestSupport.h"
 
 #include "demo/FolderShow.h"
+#include "demo/NaturalOrder.h"
 #include "demo/ShowKeys.h"
 #include "demo/SlideList.h"
 #include "engine/EffectCatalogue.h"
@@ -67,6 +68,49 @@ TEST(FolderShowListing, FoldersGiveTheirPicturesByNameFilesComeAsGiven)
     }
 }
 
+TEST(FolderShowListing, NamesComeInNaturalOrder)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"IMG_2.jpg", "IMG_10.jpg"},       // numbers as numbers
+        {"img_9.jpg", "IMG_10.jpg"},       // and letter case ignored
+        {"a.png", "B.png"},
+        {"IMG_2.jpg", "IMG_2a.jpg"},
+        {"x1y2.png", "x1y10.png"},         // every run of digits
+        {"9.png", "10.png"},
+        {"photo.png", "photo1.png"},       // a shorter name first
+        {"IMG_0002.jpg", "IMG_3.jpg"},     // leading zeros do not count
+        {"IMG_02.jpg", "IMG_2.jpg"},       // but equal numbers are told apart, always the same way
+        {"A.png", "a.png"},                // as do letters in another case
+        {"99999999999999999999.png", "100000000000000000000.png"}, // beyond any integer type
+        {"trip/z.png", "trip 2/a.png"},    // a folder's pictures stay together
+        {"a/b.png", "a.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(demo::naturalLess(c.before, c.after)) << c.before << " < " << c.after;
+        EXPECT_FALSE(demo::naturalLess(c.after, c.before)) << c.after << " !< " << c.before;
+    }
+    EXPECT_FALSE(demo::naturalLess("same.png", "same.png"));
+}
+
+TEST(FolderShowListing, AFolderInNaturalOrderItsSubFoldersWithRecursive)
+{
+    testsupport::TempDir dir;
+    const std::string top = dir / "trip";
+    std::filesystem::create_directories(dir / "trip/day 2/evening");
+    for (const char* name : {"trip/IMG_10.jpg", "trip/img_9.png", "trip/IMG_2.jpg", "trip/day 2/b.png",
+             "trip/day 2/evening/a.png", "trip/day 2/notes.txt"})
+        dir.write(name, "x");
+    EXPECT_EQ(demo::ListPictures(std::vector<std::string>{top}).files,
+        (std::vector<std::string>{top + "/IMG_2.jpg", top + "/img_9.png", top + "/IMG_10.jpg"}));
+    EXPECT_EQ(demo::ListPictures(std::vector<std::string>{top}, true).files,
+        (std::vector<std::string>{top + "/day 2/b.png", top + "/day 2/evening/a.png", top + "/IMG_2.jpg",
+            top + "/img_9.png", top + "/IMG_10.jpg"}));
+}
+
 class FolderShowTest : public MainWindowTest {
 protected:
     void SetUp() override {}
@@ -78,10 +122,10 @@ protected:
     }
 
     // Opens the program on a show of these files, transitions unpaced.
-    void openShow(const std::vector<std::string>& files)
+    void openShow(const std::vector<std::string>& files, const demo::FolderShowOptions& options = {})
     {
         dir.write("PELTRANO.INI", kIni);
-        demo::BeginFolderShow(files, demo::EffectOrder::InTurn);
+        demo::BeginFolderShow(files, options);
         open(660, 540);
         engine::SetPacingMode(engine::PACING_NONE, main);
         SetActiveWindow(main);
@@ -124,14 +168,14 @@ TEST_F(FolderShowTest, PathsWithoutPicturesAreSaidInABoxAndOnStandardError)
              Case{{empty}, "No pictures found in '" + empty + "'"}}) {
         const std::size_t boxes = headless().messageBoxes().size();
         std::ostringstream err;
-        EXPECT_FALSE(demo::BeginShowOfPaths(c.paths, demo::EffectOrder::InTurn, err));
+        EXPECT_FALSE(demo::BeginShowOfPaths(c.paths, {}, err));
         EXPECT_EQ(err.str(), "pltdemo: " + c.message + "\n");
         ASSERT_EQ(headless().messageBoxes().size(), boxes + 1);
         EXPECT_EQ(headless().messageBoxes().back().text, c.message);
         EXPECT_FALSE(demo::FolderShowActive());
     }
     std::ostringstream err;
-    EXPECT_TRUE(demo::BeginShowOfPaths({}, demo::EffectOrder::Random, err));
+    EXPECT_TRUE(demo::BeginShowOfPaths({}, {}, err));
     EXPECT_EQ(err.str(), "");
     EXPECT_FALSE(demo::FolderShowActive());
 }
@@ -145,7 +189,7 @@ TEST_F(FolderShowTest, PicturesAreFittedAndTheKeysMoveThroughThem)
     RECT client{};
     GetClientRect(main, &client);
     const int cx = client.right, cy = client.bottom;
-    const COLORREF background = GetSysColor(COLOR_WINDOW);
+    const COLORREF background = RGB(0, 0, 0); // a folder show's default
 
     ASSERT_TRUE(showing("1-red.png"));
     EXPECT_EQ(demo::SlideList[0].nEffect, engine::kCrossfade) << "the show starts with the crossfade";
@@ -170,6 +214,45 @@ TEST_F(FolderShowTest, PicturesAreFittedAndTheKeysMoveThroughThem)
 
     DestroyWindow(main);
     EXPECT_EQ(fileText(dir / "PELTRANO.INI"), kIni) << "a folder show does not touch the settings file";
+    EXPECT_TRUE(headless().messageBoxes().empty());
+}
+
+// The options of a show: full screen from the start, one effect for every picture, photos and
+// bitmaps alike fitted whole on the background colour, each held for its time; played once,
+// the show closes the program after the last picture's hold.
+TEST_F(FolderShowTest, OptionsChooseEffectFitAndBackgroundAndAShowPlayedOnceEnds)
+{
+    const COLORREF orange = RGB(255, 128, 0);
+    const std::string red = dir.write("1-red.png", solidPng(400, 100, {255, 0, 0}));
+    const std::string blue = writeTrueColorPicture(dir, "2-blue.bmp", 100, 400, [](int, int) { return RGB(0, 0, 255); });
+    demo::FolderShowOptions options;
+    options.effect = 3;
+    options.background = orange;
+    options.holdMs = 30;
+    options.once = true;
+    options.fullscreen = true;
+    openShow({red, blue}, options);
+    EXPECT_TRUE(IsWindowFullScreen(main)) << "the show starts full screen";
+    RECT client{};
+    GetClientRect(main, &client);
+    const int cx = client.right, cy = client.bottom;
+
+    ASSERT_TRUE(showing("1-red.png"));
+    EXPECT_EQ(demo::SlideList[0].nEffect, 3);
+    EXPECT_EQ(pixel(cx / 2, cy / 2), RGB(255, 0, 0));
+    EXPECT_EQ(pixel(cx / 2, 2), orange);
+    EXPECT_EQ(pixel(cx / 2, cy - 3), orange);
+    ASSERT_TRUE(showing("2-blue.bmp"));
+    EXPECT_EQ(demo::SlideList[0].nEffect, 3);
+    EXPECT_EQ(pixel(cx / 2, cy / 2), RGB(0, 0, 255)) << "a bitmap is fitted whole too, not stretched";
+    EXPECT_EQ(pixel(2, cy / 2), orange);
+    EXPECT_EQ(pixel(cx - 3, cy / 2), orange);
+
+    bool quit = false;
+    for (int i = 0; i < 200 && !quit; ++i)
+        quit = !pump(std::chrono::milliseconds(5));
+    EXPECT_TRUE(quit) << "the program ends after the last picture";
+    EXPECT_FALSE(IsWindow(main));
     EXPECT_TRUE(headless().messageBoxes().empty());
 }
 

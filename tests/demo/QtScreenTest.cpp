@@ -65,7 +65,7 @@ TEST(DemoQtScreen, FullScreenAndDoubleDensityDrawing)
     const std::string stripes = dir.write("stripes.png", testsupport::EncodePng(64, 64, [](int x, int) {
         return x % 2 ? testsupport::Rgba{255, 255, 255, 255} : testsupport::Rgba{0, 0, 0, 255};
     }));
-    demo::BeginFolderShow({stripes}, demo::EffectOrder::InTurn);
+    demo::BeginFolderShow({stripes});
 
     HWND main = demo::CreateMainWindow(0, SW_SHOWNORMAL);
     ASSERT_NE(main, 0);

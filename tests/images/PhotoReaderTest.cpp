@@ -270,6 +270,51 @@ TEST_F(PhotoReaderTest, AFittedPhotoKeepsItsShapeCentredOnTheBackground)
     }
 }
 
+// Covering: the photo fills the box, its overhang cut off equally on both sides; through
+// every reader, and after a JPEG's orientation.
+TEST_F(PhotoReaderTest, ACoveringPhotoFillsTheBoxCutInTheMiddle)
+{
+    // A red middle between green ends of a quarter each (along the long side when shown).
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    const PixelFn across = [&](int x, int) { return x < 100 || x >= 300 ? green : red; };
+    const PixelFn down = [&](int, int y) { return y < 100 || y >= 300 ? green : red; };
+    struct Case {
+        const char* name;
+        Bytes file;
+        int cxFit, cyFit;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"wide png in a square", EncodePng(400, 100, across), 50, 50, 0},
+        {"tall png in a square", EncodePng(100, 400, down), 60, 60, 0},
+        {"wide webp in a tall box", EncodeWebp(400, 100, across, {.lossless = true}), 40, 80, 0},
+        // Stored tall, turned a quarter: shown wide.
+        {"turned jpeg", EncodeJpeg(100, 400, down, {.quality = 100, .orientation = 6}), 100, 100, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        images::PhotoRequest request{c.cxFit, c.cyFit, RGB(0, 0, 128)};
+        request.fit = images::PictureFit::Cover;
+        const Dib dib = readOk(c.file, "cover", request);
+        ASSERT_EQ(dib.header.biWidth, c.cxFit);
+        ASSERT_EQ(dib.header.biHeight, c.cyFit);
+        for (int y = 0; y < c.cyFit; ++y)
+            for (int x = 0; x < c.cxFit; ++x) {
+                const Rgba got = dib.at(x, y);
+                ASSERT_NEAR(got.r, 255, c.tolerance) << x << "," << y;
+                ASSERT_NEAR(got.g, 0, c.tolerance) << x << "," << y;
+                ASSERT_NEAR(got.b, 0, c.tolerance) << x << "," << y << ": nothing of the background shows";
+            }
+    }
+    // A box the photo's shape fills whole is the same either way.
+    images::PhotoRequest exact{80, 20, RGB(0, 0, 128)};
+    exact.fit = images::PictureFit::Cover;
+    const Dib whole = readOk(EncodePng(400, 100, across), "whole", exact);
+    EXPECT_EQ(whole.at(2, 10), green);
+    EXPECT_EQ(whole.at(40, 10), red);
+    EXPECT_EQ(whole.at(77, 10), green);
+}
+
 TEST_F(PhotoReaderTest, TransparencyLiesOverTheBackground)
 {
     // Left column clear, middle half covered, right opaque.

@@ -1,6 +1,6 @@
 // The command line (what is accepted, what each value becomes, and the one-line reason for
 // what is refused), effect names, and the constant-rate timeline of the animations.
-#include "render/EffectNames.h"
+#include "demo/EffectNames.h"
 #include "render/FrameTimeline.h"
 #include "render/RenderOptions.h"
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace render;
+using demo::findEffect;
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(RenderOptions, ReadsEveryValueOfATransition)
     const RenderOptions& o = p.options;
     EXPECT_EQ(o.fromPicture, "a.bmp");
     EXPECT_EQ(o.toPicture, "b.bmp");
-    EXPECT_EQ(o.effect, 63);
+    EXPECT_EQ(o.show.effect, 63);
     EXPECT_EQ(o.grain, 7);
     EXPECT_EQ(o.subGrain, -1);
     EXPECT_EQ(o.delay, 0);
@@ -183,8 +184,8 @@ TEST(EffectNames, NamesUsersTypeFindTheEffectTheyMean)
     };
     for (const auto& c : cases)
         EXPECT_EQ(findEffect(c.typed), c.effect) << "'" << c.typed << "'";
-    EXPECT_EQ(render::findEffectExactly("white"), std::nullopt) << "no loose matching";
-    EXPECT_EQ(render::findEffectExactly("fade"), 108);
+    EXPECT_EQ(demo::findEffectExactly("white"), std::nullopt) << "no loose matching";
+    EXPECT_EQ(demo::findEffectExactly("fade"), 108);
 }
 
 // Frames (start ms) in, output frames out: how often each input frame is shown.

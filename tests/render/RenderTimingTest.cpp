@@ -4,10 +4,13 @@
 // one seed.
 #include "RenderTestSupport.h"
 
-#include "render/EffectChoice.h"
-#include "render/EffectNames.h"
+#include "demo/CommandLine.h"
+#include "demo/EffectChoice.h"
+#include "demo/EffectNames.h"
 #include "render/RenderOptions.h"
 
+#include <numeric>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -27,20 +30,20 @@ TEST(RenderOptions, DurationsCodecsAndEffectChoices)
     ASSERT_EQ(p.error, "");
     const render::RenderOptions& o = p.options;
     EXPECT_EQ(o.durationMs, 2500);
-    EXPECT_EQ(o.holdMs, 40);
+    EXPECT_EQ(o.show.holdMs, 40);
     EXPECT_EQ(o.codec, render::VideoCodec::Av1);
     EXPECT_EQ(o.crf, 40);
     EXPECT_EQ(o.encoderThreads, 2);
     EXPECT_EQ(o.audio, "tune.ogg");
     EXPECT_EQ(o.seed, 42u);
-    const std::vector<int> wipes = render::findFamily("wipes");
-    EXPECT_TRUE(std::includes(o.effectChoices.begin(), o.effectChoices.end(), wipes.begin(), wipes.end()));
-    EXPECT_TRUE(std::binary_search(o.effectChoices.begin(), o.effectChoices.end(), *render::findEffect("Stretch Open")));
-    EXPECT_TRUE(std::is_sorted(o.effectChoices.begin(), o.effectChoices.end()));
+    const std::vector<int> wipes = demo::findFamily("wipes");
+    EXPECT_TRUE(std::includes(o.show.effectChoices.begin(), o.show.effectChoices.end(), wipes.begin(), wipes.end()));
+    EXPECT_TRUE(std::binary_search(o.show.effectChoices.begin(), o.show.effectChoices.end(), *demo::findEffect("Stretch Open")));
+    EXPECT_TRUE(std::is_sorted(o.show.effectChoices.begin(), o.show.effectChoices.end()));
 
     const render::ParsedOptions any = render::parseOptions(std::vector<std::string>{"--to", "b.bmp", "--effect", "random", "--out", "x"});
     ASSERT_EQ(any.error, "");
-    EXPECT_EQ(any.options.effectChoices, render::everyDrawnEffect());
+    EXPECT_EQ(any.options.show.effectChoices, demo::everyDrawnEffect());
     EXPECT_EQ(any.options.durationMs, -1) << "the steps' own delays unless asked";
 }
 
@@ -70,6 +73,13 @@ TEST(RenderOptions, RefusesWhatTheNewOptionsCannotDo)
         {{"--to", "b.bmp", "--effects", "1,no such effect", "--out", "x"}, "--effects '1,no such effect'"},
         {{"--to", "b.bmp", "--effects", "9-3", "--out", "x"}, "--effects '9-3'"},
         {{"--to", "b.bmp", "--effects", "1,", "--out", "x"}, "--effects '1,'"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--transition", "2"}, "--transition goes with --show FOLDER only"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--shuffle"}, "--shuffle goes with --show FOLDER only"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--fit", "fill"}, "--fit 'fill': expected contain or cover"},
+        {{"--to", "b.bmp", "--effect", "1", "--random", "--out", "x"}, "--effect and --random exclude each other"},
+        {{"--show", "s.ini", "--out", "x", "--hold", "2"}, "--hold does not go with --show FILE.INI"},
+        {{"--show", "s.ini", "--out", "x", "--background", "000000"}, "--background does not go with --show FILE.INI"},
+        {{"--show", "s.ini", "--out", "x", "--recursive"}, "--recursive goes with --show FOLDER only"},
     };
     for (const Refused& c : cases) {
         const render::ParsedOptions p = render::parseOptions(c.args);
@@ -77,23 +87,66 @@ TEST(RenderOptions, RefusesWhatTheNewOptionsCannotDo)
     }
 }
 
+// A folder show's flags mean the same to the renderer as to pltdemo: the same parser reads
+// them; --duration is the renderer's name for --transition there.
+TEST(RenderOptions, AFolderShowTakesPltdemosFlags)
+{
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "photos");
+    const std::string folder = dir / "photos";
+    const std::vector<std::vector<std::string>> flagLists = {
+        {},
+        {"--hold", "4.5", "--transition=0.8", "--effects", "wipes", "--shuffle", "--recursive"},
+        {"--effect", "Explode", "--background", "#102030", "--fit", "cover", "--once", "--fullscreen"},
+        {"--random", "--hold=0"},
+    };
+    for (const auto& flags : flagLists) {
+        std::vector<std::string> demoArgs = flags;
+        demoArgs.push_back(folder);
+        std::vector<std::string> renderArgs = {"--show", folder, "--out", "x"};
+        renderArgs.insert(renderArgs.end(), flags.begin(), flags.end());
+        const demo::CommandLine line = demo::ParseCommandLine(demoArgs);
+        const render::ParsedOptions p = render::parseOptions(renderArgs);
+        ASSERT_EQ(line.error, "");
+        ASSERT_EQ(p.error, "") << ::testing::PrintToString(flags);
+        const demo::FolderShowOptions &a = line.show, &b = p.options.show;
+        EXPECT_TRUE(std::tie(a.holdMs, a.transitionMs, a.effect, a.effectChoices, a.shuffle, a.recursive, a.background,
+                        a.fit, a.once, a.fullscreen)
+            == std::tie(b.holdMs, b.transitionMs, b.effect, b.effectChoices, b.shuffle, b.recursive, b.background, b.fit,
+                b.once, b.fullscreen))
+            << ::testing::PrintToString(flags);
+    }
+    const render::ParsedOptions duration = render::parseOptions(std::vector<std::string>{"--show", folder, "--out", "x", "--duration", "2"});
+    ASSERT_EQ(duration.error, "");
+    EXPECT_EQ(duration.options.show.transitionMs, 2000);
+    EXPECT_EQ(duration.options.show.holdMs, demo::kFolderHoldMs);
+    EXPECT_NE(render::parseOptions(std::vector<std::string>{"--show", folder, "--out", "x", "--duration", "2", "--transition", "1"})
+                  .error.find("--duration and --transition exclude each other"),
+        std::string::npos);
+    EXPECT_NE(render::parseOptions(std::vector<std::string>{"--show", folder, "--out", "x", "--delay", "5"}).error.find(
+                  "--delay does not go with --show FOLDER"),
+        std::string::npos);
+    const render::ParsedOptions one = render::parseOptions(std::vector<std::string>{"--to", "b.bmp", "--effect", "1", "--out", "x"});
+    EXPECT_EQ(one.options.show.holdMs, 0) << "one transition ends on its last step unless held";
+}
+
 TEST(EffectList, NumbersRangesNamesAndFamilies)
 {
     using List = std::vector<int>;
-    EXPECT_EQ(render::parseEffectList("5"), List{5});
-    EXPECT_EQ(render::parseEffectList("7-9,2,8"), (List{2, 7, 8, 9})) << "sorted, each once";
-    EXPECT_EQ(render::parseEffectList("normal display, TOP TO BOTTOM"), (List{0, 1}));
+    EXPECT_EQ(demo::parseEffectList("5"), List{5});
+    EXPECT_EQ(demo::parseEffectList("7-9,2,8"), (List{2, 7, 8, 9})) << "sorted, each once";
+    EXPECT_EQ(demo::parseEffectList("normal display, TOP TO BOTTOM"), (List{0, 1}));
     // A name with a dash is a name, not a range.
-    EXPECT_EQ(render::parseEffectList("Move Away-Down"), List{*render::findEffect("Move Away-Down")});
-    EXPECT_EQ(render::parseEffectList("Mosaics"), render::findFamily("mosaics"));
-    EXPECT_EQ(render::findFamily("mosaics").size(), 8u);
+    EXPECT_EQ(demo::parseEffectList("Move Away-Down"), List{*demo::findEffect("Move Away-Down")});
+    EXPECT_EQ(demo::parseEffectList("Mosaics"), demo::findFamily("mosaics"));
+    EXPECT_EQ(demo::findFamily("mosaics").size(), 8u);
     // Families before the effects whose names they begin a word of; then names begun.
-    EXPECT_EQ(render::parseEffectList("drops"), render::findFamily("drops"));
-    EXPECT_EQ(render::parseEffectList("blinds"), (List{9, 10, 48, 49}));
-    EXPECT_EQ(render::parseEffectList("crossfades"), (List{108, 109, 110}));
-    EXPECT_EQ(render::parseEffectList("fade, white, stretch open"), (List{64, 108, 110}));
+    EXPECT_EQ(demo::parseEffectList("drops"), demo::findFamily("drops"));
+    EXPECT_EQ(demo::parseEffectList("blinds"), (List{9, 10, 48, 49}));
+    EXPECT_EQ(demo::parseEffectList("crossfades"), (List{108, 109, 110}));
+    EXPECT_EQ(demo::parseEffectList("fade, white, stretch open"), (List{64, 108, 110}));
     for (const char* bad : {"", "111", "3-111", "-3", "a-b", "wipe", ",", "1,,2"})
-        EXPECT_FALSE(render::parseEffectList(bad)) << "'" << bad << "'";
+        EXPECT_FALSE(demo::parseEffectList(bad)) << "'" << bad << "'";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -168,7 +221,7 @@ std::vector<int> effectsOf(const std::string& folder)
 TEST_F(RenderTest, RandomEffectsAreRepeatableWithTheSeed)
 {
     const std::string to = picture("to.bmp", noise(40, 30, 2));
-    const std::vector<int> rolls = render::findFamily("rolls");
+    const std::vector<int> rolls = demo::findFamily("rolls");
     std::vector<int> chosen;
     for (int seed = 1; seed <= 6; ++seed) {
         std::vector<int> again;

@@ -67,7 +67,7 @@ bool WritePreviews(const std::filesystem::path& folder, const std::filesystem::p
         render::RenderOptions options;
         options.fromPicture = before.string();
         options.toPicture = after.string();
-        options.effect = n;
+        options.show.effect = n;
         options.size = render::ScreenSize{kPreviewWidth, kPreviewHeight};
         options.display = prose.needsPaletteDisplay(n) ? plt::gdi::DisplayKind::Palette256 : plt::gdi::DisplayKind::TrueColor;
         options.outputKind = render::OutputKind::Gif;

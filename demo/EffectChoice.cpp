@@ -1,11 +1,11 @@
-#include "render/EffectChoice.h"
+#include "demo/EffectChoice.h"
 
 #include "effects/EffectRegistry.h"
-#include "render/EffectNames.h"
+#include "demo/EffectNames.h"
 
 #include <algorithm>
 
-namespace render {
+namespace demo {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::optional<std::vector<int>> parseEffectList(std::string_view list)
     return effects;
 }
 
-} // namespace render
+} // namespace demo

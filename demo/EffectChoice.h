@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace render {
+namespace demo {
 
 // The effects a list names, each once, in ascending order; nullopt when an item names none.
 std::optional<std::vector<int>> parseEffectList(std::string_view list);
@@ -31,4 +31,4 @@ private:
     std::mt19937 random_;
 };
 
-} // namespace render
+} // namespace demo

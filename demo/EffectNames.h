@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace render {
+namespace demo {
 
 // The effect of a number written in decimal, of its name, or of another name it is known by
 // ("fade" for "Crossfade"); nullopt for anything else. A name matches when it equals the
@@ -29,4 +29,4 @@ std::vector<int> findFamily(std::string_view name);
 // place of the family for the effects that the registry does not list.
 std::string effectListText();
 
-} // namespace render
+} // namespace demo

@@ -1,4 +1,4 @@
-#include "render/EffectNames.h"
+#include "demo/EffectNames.h"
 
 #include "effects/EffectRegistry.h"
 #include "engine/EffectCatalogue.h"
@@ -9,7 +9,7 @@
 #include <map>
 #include <utility>
 
-namespace render {
+namespace demo {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::string effectListText()
     return text;
 }
 
-} // namespace render
+} // namespace demo
