@@ -5,6 +5,7 @@
 #include "demo/OptionsLoop.h"
 #include "demo/SlideList.h"
 #include "demo/ShowKeys.h"
+#include "demo/ShowPause.h"
 #include "demo/SlideRefit.h"
 #include "demo/SlideShow.h"
 #include "engine/Pacing.h"
@@ -112,11 +113,20 @@ BOOL CALLBACK ContinueDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
     return TRUE;
 }
 
+void ArmSlideTimer(HWND hwnd)
+{
+    if (nCurSlide < 0 || nCurSlide > nLastSlide)
+        return;
+    // The interval is an unsigned 16-bit number of ms (the options dialog takes 0..65535).
+    SetTimer(hwnd, SLIDE_TIMER, UINT(std::uint16_t(SlideList[std::size_t(nCurSlide)].nTimeInterval)), nullptr);
+}
+
 void StopShow()
 {
     ProgramState& p = program();
     engine::StopTransition();
     KillTimer(p.hwndMain, SLIDE_TIMER);
+    EndShowPause(p.hwndMain);
     switch (p.runState) {
     case RUN_TEST_SLIDE:
         break;
@@ -153,11 +163,13 @@ void onCommand(HWND hwnd, UINT id)
         PostMessage(hwnd, WM_OPTIONSLOOP, 0, 0L);
         break;
     case IDM_RUNFROMTOP:
+        EndShowPause(hwnd);
         nCurSlide = nLastSlide >= 0 ? 0 : -1;
         p.runState = RUN_SLIDESHOW;
         PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
         break;
     case IDM_RUNFROMPOSITION:
+        EndShowPause(hwnd);
         p.runState = RUN_SLIDESHOW;
         PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
         break;
@@ -213,8 +225,13 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             StopShow();
             LeaveFullScreen(hwnd);
         } else if (wParam != VK_ESCAPE) {
-            HandleShowKey(hwnd, wParam);
+            HandleShowKey(hwnd, wParam, (lParam & KF_REPEAT_BIT) != 0);
         }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+        HandleShowMouse(hwnd, message, wParam);
         return 0;
     case WM_COMMAND:
         onCommand(hwnd, wParam);
@@ -243,13 +260,12 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_SHOWSLIDE: {
         // The menus and keys are handled while the slide's transition runs: a menu opened
-        // meanwhile pauses the show, a slide key pressed meanwhile moves it on at once.
+        // meanwhile pauses the show for good, a slide key pressed meanwhile moves it on at once,
+        // P pressed meanwhile leaves this slide on the screen until P again.
         const unsigned menusBefore = p.menusOpened;
         const bool goesOn = ShowCurrentSlide() && p.menusOpened == menusBefore && nCurSlide >= 0;
-        // The interval is an unsigned 16-bit number of ms (the options dialog takes 0..65535).
-        if (!ActOnSlideKeyPressedMeanwhile(hwnd, goesOn) && goesOn)
-            SetTimer(hwnd, SLIDE_TIMER, UINT(std::uint16_t(SlideList[std::size_t(nCurSlide)].nTimeInterval)),
-                nullptr);
+        if (!ActOnSlideKeyPressedMeanwhile(hwnd, goesOn) && goesOn && !ShowPaused())
+            ArmSlideTimer(hwnd);
         return 0;
     }
     case WM_OPTIONSLOOP:

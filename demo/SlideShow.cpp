@@ -3,6 +3,7 @@
 #include "demo/MainWindow.h"
 #include "images/ShowMessage.h"
 #include "demo/SlideList.h"
+#include "demo/ShowPause.h"
 #include "engine/TransInfo.h"
 #include "engine/TransStatus.h"
 #include "images/DibFile.h"
@@ -158,7 +159,9 @@ void SetSlideTitle(HWND hwnd)
     const std::string& name = SlideList[std::size_t(nCurSlide)].szName;
     const std::size_t cut = name.find_last_of("\\:/");
     const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
-    const std::string title = std::string(kProgramTitle) + " " + kTitleByline + " (" + file + ")";
+    std::string title = std::string(kProgramTitle) + " " + kTitleByline + " (" + file + ")";
+    if (ShowPaused())
+        title += kPausedTitleSuffix;
     SetWindowText(hwnd, title.c_str());
 }
 

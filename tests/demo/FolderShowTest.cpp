@@ -5,6 +5,7 @@
 
 #include "demo/FolderShow.h"
 #include "demo/ShowKeys.h"
+#include "demo/ShowPause.h"
 #include "demo/SlideList.h"
 #include "engine/Pacing.h"
 #include "engine/TransInfo.h"
@@ -14,6 +15,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace demotest {
 namespace {
@@ -85,14 +87,15 @@ protected:
         engine::SetPacingMode(engine::PACING_NONE, main);
         SetActiveWindow(main);
     }
-    // Runs the loop until the slide on the screen is the file `name`.
-    bool showing(const std::string& name)
+    // Runs the loop until the slide on the screen is the file `name` (with the title's
+    // `suffix` after it, such as the paused show's).
+    bool showing(const std::string& name, const std::string& suffix = "")
     {
         for (int i = 0; i < 200; ++i) {
             pump(std::chrono::milliseconds(5));
             char title[260] = {};
             GetWindowText(main, title, sizeof title);
-            if (std::string(title).ends_with("(" + name + ")") && !engine::TransitionRunning())
+            if (std::string(title).ends_with("(" + name + ")" + suffix) && !engine::TransitionRunning())
                 return true;
         }
         return false;
@@ -275,6 +278,113 @@ TEST_F(FolderShowTest, SlideKeysDuringATransitionActWhenItEndsAndF11AtOnce)
     // Escape, after stopping the show, left full screen, and the picture was fitted again
     // to the window with a plain copy: a transition of its own, which ended normally.
     EXPECT_FALSE(IsWindowFullScreen(main));
+}
+
+// PageDown, a click (the second of two quick ones too) and the wheel turned towards the user go
+// forward; PageUp and the wheel turned away go back; the wheel counts whole notches, a fast
+// turn of two is two slides. P pauses: the slide stays, no slide timer runs, the title says so,
+// and the keys still move; P again resumes, its auto-repeat toggles nothing, and Escape ends a
+// pause with the show.
+TEST_F(FolderShowTest, PageKeysClicksAndTheWheelMoveThroughThePicturesAndPPausesTheShow)
+{
+    const std::string names[] = {"1-red.png", "2-blue.png", "3-green.png"};
+    std::vector<std::string> files;
+    for (const std::string& name : names)
+        files.push_back(dir.write(name, solidPng(64, 48, {200, 100, 50})));
+    openShow(files);
+    ASSERT_TRUE(showing(names[0]));
+
+    struct Move {
+        UINT message;
+        WPARAM wParam;
+        int shown; // the picture then on the screen
+    };
+    const Move moves[] = {
+        {WM_KEYDOWN, VK_NEXT, 1},
+        {WM_KEYDOWN, VK_PRIOR, 0},
+        {WM_LBUTTONDOWN, MK_LBUTTON, 1},
+        {WM_LBUTTONDBLCLK, MK_LBUTTON, 2},
+        {WM_MOUSEWHEEL, WPARAM(-WHEEL_DELTA), 0}, // wraps to the first
+        {WM_MOUSEWHEEL, WPARAM(WHEEL_DELTA), 2},
+        {WM_MOUSEWHEEL, WPARAM(-2 * WHEEL_DELTA), 1},
+    };
+    for (const Move& m : moves) {
+        SendMessage(main, m.message, m.wParam, 0);
+        EXPECT_TRUE(showing(names[m.shown])) << m.message << " " << m.wParam;
+    }
+    // Half a notch at a time: the second half makes the step; half back and half on make none.
+    SendMessage(main, WM_MOUSEWHEEL, WPARAM(-WHEEL_DELTA / 2), 0);
+    pump(std::chrono::milliseconds(20));
+    EXPECT_TRUE(showing(names[1]));
+    SendMessage(main, WM_MOUSEWHEEL, WPARAM(-WHEEL_DELTA / 2), 0);
+    EXPECT_TRUE(showing(names[2]));
+    SendMessage(main, WM_MOUSEWHEEL, WPARAM(WHEEL_DELTA / 2), 0);
+    SendMessage(main, WM_MOUSEWHEEL, WPARAM(-WHEEL_DELTA / 2), 0);
+    pump(std::chrono::milliseconds(20));
+    EXPECT_TRUE(showing(names[2]));
+
+    SendMessage(main, WM_KEYDOWN, demo::VK_PAUSE_SHOW, 0);
+    EXPECT_TRUE(showing(names[2], " (paused)"));
+    EXPECT_FALSE(KillTimer(main, demo::SLIDE_TIMER)) << "no slide timer while paused";
+    SendMessage(main, WM_KEYDOWN, demo::VK_PAUSE_SHOW, KF_REPEAT_BIT);
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_TRUE(showing(names[0], " (paused)")) << "moved, and still paused";
+    EXPECT_FALSE(KillTimer(main, demo::SLIDE_TIMER));
+    SendMessage(main, WM_KEYDOWN, VK_PAUSE, 0);
+    EXPECT_TRUE(showing(names[0]));
+    EXPECT_TRUE(KillTimer(main, demo::SLIDE_TIMER)) << "resumed: the slide timer runs again";
+
+    SendMessage(main, WM_KEYDOWN, demo::VK_PAUSE_SHOW, 0);
+    EXPECT_TRUE(showing(names[0], " (paused)"));
+    SendMessage(main, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(showing(names[0]));
+    EXPECT_FALSE(demo::ShowPaused());
+    ASSERT_EQ(headless().messageBoxes().size(), 1u);
+    EXPECT_EQ(headless().messageBoxes()[0].text, "Slide Show Stopped...");
+}
+
+// A click, the wheel or PageDown while a picture comes in end nothing (the show's transitions
+// stop on Escape only): the step is kept and made once the picture is in. P meanwhile lets the
+// picture come in whole and then keeps it on the screen.
+TEST_F(FolderShowTest, ClicksTheWheelAndPDuringATransitionActWhenItEnds)
+{
+    const std::string names[] = {"1-red.png", "2-blue.png", "3-green.png"};
+    std::vector<std::string> files;
+    for (const std::string& name : names)
+        files.push_back(dir.write(name, solidPng(64, 48, {0, 0, 255})));
+    openShow(files);
+    ASSERT_TRUE(showing(names[0]));
+    engine::SetPacingMode(engine::PACING_TIMER, main);
+
+    // Each starts from a Right pressed on the picture before (its transition begins at once,
+    // and the event queued behind it reaches the window between two of its steps); the event
+    // then moves `step` from the picture that came in.
+    int current = 0;
+    for (const auto& [message, wParam, step] :
+        {std::tuple{UINT(WM_LBUTTONDOWN), WPARAM(MK_LBUTTON), 1}, std::tuple{UINT(WM_MOUSEWHEEL), WPARAM(WHEEL_DELTA), -1},
+            std::tuple{UINT(WM_KEYDOWN), WPARAM(VK_NEXT), 1}, std::tuple{UINT(WM_KEYDOWN), WPARAM(VK_PRIOR), -1}}) {
+        const int comingIn = (current + 1) % 3;
+        const int after = (comingIn + step + 3) % 3;
+        TitlesOfTransitions seen(main);
+        engine::SetFrameObserver(&seen);
+        SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+        PostMessage(main, message, wParam, 0);
+        EXPECT_TRUE(showing(names[after])) << message << " " << wParam;
+        engine::SetFrameObserver(nullptr);
+        ASSERT_EQ(seen.titles.size(), 2u) << message << " " << wParam;
+        EXPECT_TRUE(seen.titles[0].ends_with("(" + names[comingIn] + ")"));
+        EXPECT_EQ(engine::GetTransStatus(), engine::TS_RUNNING) << "the transition was not cut short";
+        current = after;
+    }
+
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessage(main, WM_KEYDOWN, demo::VK_PAUSE_SHOW, 0);
+    const std::string comingIn = names[(current + 1) % 3];
+    EXPECT_TRUE(showing(comingIn, " (paused)"));
+    EXPECT_EQ(engine::GetTransStatus(), engine::TS_RUNNING);
+    pump(std::chrono::milliseconds(20));
+    EXPECT_FALSE(KillTimer(main, demo::SLIDE_TIMER)) << "paused once the picture was in";
+    EXPECT_TRUE(headless().messageBoxes().empty());
 }
 
 } // namespace
