@@ -33,6 +33,9 @@ constexpr std::int16_t kWholePicture = 2000;
 // transition, and a nested request must not start a second showing.
 bool busy = false;
 HPALETTE hFilePalette = 0;
+// The time in ms the transition of the slide being shown is asked to last (its DURATION), 0
+// for none; set for one showing, and what the slide's request carries as its transition time.
+DWORD slideDurationMs = 0;
 
 bool IsPaletteFade(int nEffect)
 {
@@ -60,6 +63,7 @@ WORD RunTransition(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int xSrc, 
     request.bTransparent = std::int16_t(bTransparent);
     request.crTransparent = crTransparent;
     request.hMotion = hMotion;
+    // slideDurationMs is this request's transition time, once TRANSINFO holds one.
     return engine::PlayTransition(request);
 }
 
@@ -112,7 +116,7 @@ WORD ShowMemoryPicture(HDC hdc, int x, int y, HGLOBAL hDib, HPALETTE hPal, int n
     // The palette fades bring their own colours onto the screen.
     const HPALETTE old = hPal && !IsPaletteFade(nEffect) ? SelectPalette(hdc, hPal, FALSE) : 0;
     const WORD result = show::DrawDibWithTransition(hdc, x, y, SRCCOPY, hPal, hMotion, hDib, nEffect, nGrain,
-        nSubGrain, nDelay, bTransparent, crTransparent);
+        nSubGrain, nDelay, bTransparent, crTransparent, slideDurationMs);
     if (old)
         SelectPalette(hdc, old, FALSE);
     return result;
@@ -173,6 +177,7 @@ void ShowSlideAs(HWND hwnd, HDC hdc, SLIDEINFO& s)
     RECT client{};
     GetClientRect(hwnd, &client);
     const HGLOBAL hMotion = s.bUsePath ? BuildSlideMotion(s, client.right, client.bottom) : 0;
+    slideDurationMs = s.dwDuration;
 
     int result = 0;
     switch (s.nFileType) {
@@ -195,6 +200,7 @@ void ShowSlideAs(HWND hwnd, HDC hdc, SLIDEINFO& s)
         break;
     }
     path::FreeMotion(hMotion);
+    slideDurationMs = 0; // the intro and the renderer ask for no transition time
 }
 
 } // namespace
@@ -217,6 +223,7 @@ void RedrawCurrentSlide()
     // as it is now; a path still moves it to its end, unpaced.
     SLIDEINFO shown = SlideList[std::size_t(nCurSlide)];
     shown.nEffect = 0;
+    shown.dwDuration = 0;
     const HDC hdc = GetDC(hwnd);
     if (!hdc)
         return;
