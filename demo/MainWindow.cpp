@@ -6,6 +6,7 @@
 #include "demo/SlideList.h"
 #include "demo/ShowKeys.h"
 #include "demo/ShowPause.h"
+#include "demo/UnreadablePictures.h"
 #include "demo/SlideRefit.h"
 #include "demo/SlideShow.h"
 #include "engine/Pacing.h"
@@ -216,7 +217,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             SaveSlideList();
         FreeSlidePictures();
         WinHelp(hwnd, p.helpFile.c_str(), HELP_QUIT, 0);
-        PostQuitMessage(0);
+        PostQuitMessage(p.exitCode);
         return 0;
     case WM_KEYDOWN:
         // One press of Escape stops once: its auto-repeats (the key held down after it closed
@@ -264,6 +265,8 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // P pressed meanwhile leaves this slide on the screen until P again.
         const unsigned menusBefore = p.menusOpened;
         const bool goesOn = ShowCurrentSlide() && p.menusOpened == menusBefore && nCurSlide >= 0;
+        if (PassOverUnreadablePicture(hwnd, goesOn))
+            return 0;
         if (!ActOnSlideKeyPressedMeanwhile(hwnd, goesOn) && goesOn && !ShowPaused())
             ArmSlideTimer(hwnd);
         return 0;
@@ -342,6 +345,7 @@ HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow)
     SetFocus(p.hwndMain);
     engine::SetPacingMode(engine::PACING_TIMER, p.hwndMain);
     if (FolderShowActive()) { // the pictures asked for come at once, without the intro
+        ForgetUnreadablePictures();
         p.introCounter = INTRO_DONE;
         p.runState = RUN_SLIDESHOW;
         PostMessage(p.hwndMain, WM_SHOWSLIDE, 0, 0L);

@@ -39,6 +39,7 @@ struct ProgramState {
     int introCounter = 1;
     unsigned menusOpened = 0; // WM_INITMENUs so far: a slide that saw one come arms no timer
     bool showPaused = false;  // P paused the show (ShowPause.h)
+    int exitCode = 0;         // the program's, when its window is closed
 };
 
 ProgramState& program();

@@ -3,6 +3,7 @@
 #include "demo/FolderShow.h"
 #include "demo/MainWindow.h"
 #include "demo/ShowPause.h"
+#include "demo/UnreadablePictures.h"
 #include "engine/TransInfo.h"
 #include "platform/user/User.h"
 
@@ -23,6 +24,7 @@ void JumpSlide(HWND hwnd, int step)
     if (ShowLength() <= 0)
         return;
     KillTimer(hwnd, SLIDE_TIMER);
+    NoteShowDirection(step);
     StepSlide(step);
     program().introCounter = INTRO_DONE;
     program().runState = RUN_SLIDESHOW;

@@ -4,6 +4,7 @@
 #include "images/ShowMessage.h"
 #include "demo/SlideList.h"
 #include "demo/ShowPause.h"
+#include "demo/UnreadablePictures.h"
 #include "engine/TransInfo.h"
 #include "engine/TransStatus.h"
 #include "images/DibFile.h"
@@ -185,7 +186,7 @@ void ShowSlideAs(HWND hwnd, HDC hdc, SLIDEINFO& s)
         images::DeletePicturePalette();
         result = ShowMetafile(s.szName.c_str(), hdc, s.xPos, s.yPos, client.right, client.bottom, s.nEffect, s.nGrain,
             s.nSubGrain, s.nDelay, kEscape, s.bTransparent, s.crTransparent, hMotion);
-        images::ShowLoadError(result, s.szName.c_str());
+        ReportSlideLoadResult(result, s.szName);
         break;
     case FILETYPE_DIB_IN_MEMORY:
         ShowMemorySlide(hdc, s, hSlideDib[std::size_t(nCurSlide)], hMotion);
@@ -196,7 +197,7 @@ void ShowSlideAs(HWND hwnd, HDC hdc, SLIDEINFO& s)
         result = ShowBitmapFile(s.szName.c_str(), hdc, s.nPaletteOption, s.nSizeOption, s.xPos, s.yPos,
             client.right, client.bottom, 0, 0, s.nEffect, s.nGrain, s.nSubGrain, s.nDelay, kEscape, s.bTransparent,
             s.crTransparent, hMotion);
-        images::ShowLoadError(result, s.szName.c_str());
+        ReportSlideLoadResult(result, s.szName);
         break;
     }
     path::FreeMotion(hMotion);

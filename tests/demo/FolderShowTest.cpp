@@ -6,6 +6,8 @@
 #include "demo/FolderShow.h"
 #include "demo/ShowKeys.h"
 #include "demo/ShowPause.h"
+#include "demo/CommandLine.h"
+#include "images/LoadError.h"
 #include "demo/SlideList.h"
 #include "engine/Pacing.h"
 #include "engine/TransInfo.h"
@@ -14,6 +16,7 @@
 #include "tests/support/PhotoEncoders.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <tuple>
 
@@ -385,6 +388,75 @@ TEST_F(FolderShowTest, ClicksTheWheelAndPDuringATransitionActWhenItEnds)
     pump(std::chrono::milliseconds(20));
     EXPECT_FALSE(KillTimer(main, demo::SLIDE_TIMER)) << "paused once the picture was in";
     EXPECT_TRUE(headless().messageBoxes().empty());
+}
+
+// What the program writes on standard error while it lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~CapturedStandardError() { std::cerr.rdbuf(old_); }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(text_.str());
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+// A picture that cannot be read is passed over at once, in the direction the show moves, and
+// said once on standard error with the message its box would show; no box stops the show.
+TEST_F(FolderShowTest, AnUnreadablePictureIsSkippedAtOnceAndSaidOnceOnStandardError)
+{
+    const std::string first = dir.write("1-first.png", solidPng(64, 48, {255, 0, 0}));
+    const std::string broken = dir.write("2-broken.png", "not a picture");
+    const std::string gone = dir.write("3-gone.bmp", "x");
+    const std::string last = dir.write("4-last.png", solidPng(64, 48, {0, 0, 255}));
+    std::filesystem::remove(gone); // listed, then removed before it came
+    CapturedStandardError err;
+    openShow({first, broken, gone, last});
+    ASSERT_TRUE(showing("1-first.png"));
+
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_TRUE(showing("4-last.png")) << "both passed over without their hold time";
+    const std::vector<std::string> said = err.lines();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "pltdemo: skipped '" + broken + "': " + images::LoadErrorMessage(images::IMGERR_BADBITMAP, broken.c_str()));
+    EXPECT_EQ(said[1], "pltdemo: skipped '" + gone + "': " + images::LoadErrorMessage(images::IMGERR_NOTFOUND, gone.c_str()));
+
+    SendMessage(main, WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_TRUE(showing("1-first.png")) << "moving back, passed over backwards";
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_TRUE(showing("4-last.png"));
+    EXPECT_EQ(err.lines().size(), 2u) << "each said once, however often the show comes by";
+    EXPECT_TRUE(headless().messageBoxes().empty());
+    EXPECT_TRUE(IsWindow(main));
+}
+
+// When no picture of the show can be read, that is said once and the program ends as for
+// paths without pictures.
+TEST_F(FolderShowTest, AShowOfNothingReadableSaysSoOnceAndEnds)
+{
+    const std::string a = dir.write("a.png", "not a picture");
+    const std::string b = dir.write("b.jpg", "nor this");
+    CapturedStandardError err;
+    openShow({a, b});
+    for (int i = 0; i < 100 && IsWindow(main); ++i)
+        pump(std::chrono::milliseconds(5));
+    EXPECT_FALSE(IsWindow(main));
+    const std::vector<std::string> said = err.lines();
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_TRUE(said[0].starts_with("pltdemo: skipped '" + a + "': "));
+    EXPECT_TRUE(said[1].starts_with("pltdemo: skipped '" + b + "': "));
+    EXPECT_EQ(said[2], "pltdemo: None of the pictures could be read");
+    ASSERT_EQ(headless().messageBoxes().size(), 1u);
+    EXPECT_EQ(headless().messageBoxes()[0].text, "None of the pictures could be read");
+    EXPECT_EQ(demo::program().exitCode, demo::kExitNoPictures);
 }
 
 } // namespace
