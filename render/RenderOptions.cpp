@@ -254,6 +254,8 @@ std::string checkCombination(const RenderOptions& o, const std::vector<std::stri
         return "--codec h264 does not go into a .webm file (vp9 or av1 do)";
     if (o.crf > 51 && (o.codec == VideoCodec::H264 || (o.codec == VideoCodec::Default && o.outputKind == OutputKind::Mp4)))
         return "--crf of h264 goes from 0 to 51";
+    if (was("--strict") && !o.isShow())
+        return "--strict goes with --show only";
     if (was("--seed") && !o.randomEffects())
         return "--seed goes with --effect random or --effects only";
     if (was("--effect") && was("--effects"))
@@ -296,6 +298,11 @@ ParsedOptions parseOptions(std::span<const std::string> args)
         }
         if (!error.empty())
             continue; // keep looking for --help only
+        if (arg == "--strict") {
+            o.strict = true;
+            given.push_back(arg);
+            continue;
+        }
         if (arg == "--no-png") {
             o.writePngs = false;
             given.push_back(arg);
@@ -357,6 +364,7 @@ const char* usageText()
   peltrano-render --show FILE.INI|FOLDER [--effect random | --effects LIST [--seed N]]
                   [--size WxH] [--display truecolor|palette] --out OUTPUT
                   [--fps N] [--no-png] [--codec ...] [--crf N] [--threads N] [--audio FILE]
+                  [--strict]
   peltrano-render --list-effects
 
 Plays a transition (or a whole slide show) through the transition engine without a window
@@ -385,7 +393,10 @@ system and writes what the screen shows.
                        PELTRANO_DISPLAY, else truecolor
   --show FILE.INI      plays the slide list of a settings file once through
   --show FOLDER        plays the folder's pictures once through, sorted by name, each
-                       fitted to the screen, with the effects in turn
+                       fitted to the screen, with the effects in turn; a picture that
+                       cannot be read is skipped with a warning
+  --strict             with --show FOLDER: a picture that cannot be read ends the run
+                       (exit code 2, no output)
   --out OUTPUT         a folder: 0000.png (the screen before), one PNG per frame step,
                        and frames.csv (index, delay ms, time ms, effect);
                        NAME.png: the final screen; NAME.gif, NAME.mp4, NAME.webm: an

@@ -55,6 +55,7 @@ struct RenderOptions {
     std::string out;
     OutputKind outputKind = OutputKind::Folder;
     bool writePngs = true; // folder output: false writes frames.csv alone
+    bool strict = false;   // --strict: a folder show's picture that cannot be read fails the run
     int fps = 30;
     int durationMs = -1;   // --duration: the transition's steps last this long; -1: their own delays
     int holdMs = 0;        // --hold: the screen at the end of a transition stays this long
