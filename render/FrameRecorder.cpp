@@ -63,19 +63,29 @@ void FrameRecorder::onFrame(HDC, int nDelay)
 
 bool FrameRecorder::record(int effect, int holdMs, const std::function<void()>& play, StepTiming timing)
 {
+    return recordIfShown(effect, [&] {
+        play();
+        return std::optional<int>(holdMs);
+    }, timing);
+}
+
+bool FrameRecorder::recordIfShown(int effect, const std::function<std::optional<int>()>& play, StepTiming timing)
+{
     if (failed())
         return false;
     effect_ = effect;
     timing_ = timing;
     engine::SetFrameObserver(this);
-    play();
+    const std::optional<int> holdMs = play();
     engine::SetFrameObserver(nullptr);
     timing_ = StepTiming();
     if (failed())
         return false;
+    if (!holdMs)
+        return true;
     capture();
-    if (holdMs > 0 || !sameAsLast())
-        emit(holdMs);
+    if (*holdMs > 0 || !sameAsLast())
+        emit(*holdMs);
     return !failed();
 }
 
