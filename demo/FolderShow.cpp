@@ -59,8 +59,8 @@ void PutFolderSlide(int position)
     else
         slide.nEffect = std::int16_t(FolderEffect(position % kFolderEffects));
     slide.nGrain = slide.nSubGrain = slide.nDelay = -1; // the effect's own pace
-    // The transition request of every picture of the show is built from this slide; the time
-    // that transition is to last is o.transitionMs (0: the effect's own pace).
+    // The transition request of every picture of the show is built from this slide.
+    slide.dwDuration = DWORD(std::max(o.transitionMs, 0)); // 0: the effect's own pace
     slide.nSizeOption = SIZE_STRETCHED; // fitted to the window, as o.fit and o.background say
     // The show's timer takes SlideStandMs(), the whole hold; the slide's own 16-bit interval
     // only holds as much of it as fits.

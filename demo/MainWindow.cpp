@@ -5,6 +5,8 @@
 #include "demo/OptionsLoop.h"
 #include "demo/SlideList.h"
 #include "demo/ShowKeys.h"
+#include "demo/ShowPause.h"
+#include "demo/UnreadablePictures.h"
 #include "demo/SlideRefit.h"
 #include "demo/SlideShow.h"
 #include "engine/Pacing.h"
@@ -112,11 +114,19 @@ BOOL CALLBACK ContinueDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM)
     return TRUE;
 }
 
+void ArmSlideTimer(HWND hwnd)
+{
+    if (nCurSlide < 0 || nCurSlide > nLastSlide)
+        return;
+    SetTimer(hwnd, SLIDE_TIMER, SlideStandMs(), nullptr);
+}
+
 void StopShow()
 {
     ProgramState& p = program();
     engine::StopTransition();
     KillTimer(p.hwndMain, SLIDE_TIMER);
+    EndShowPause(p.hwndMain);
     switch (p.runState) {
     case RUN_TEST_SLIDE:
         break;
@@ -153,11 +163,13 @@ void onCommand(HWND hwnd, UINT id)
         PostMessage(hwnd, WM_OPTIONSLOOP, 0, 0L);
         break;
     case IDM_RUNFROMTOP:
+        EndShowPause(hwnd);
         nCurSlide = nLastSlide >= 0 ? 0 : -1;
         p.runState = RUN_SLIDESHOW;
         PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
         break;
     case IDM_RUNFROMPOSITION:
+        EndShowPause(hwnd);
         p.runState = RUN_SLIDESHOW;
         PostMessage(hwnd, WM_SHOWSLIDE, 0, 0L);
         break;
@@ -204,7 +216,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             SaveSlideList();
         FreeSlidePictures();
         WinHelp(hwnd, p.helpFile.c_str(), HELP_QUIT, 0);
-        PostQuitMessage(0);
+        PostQuitMessage(p.exitCode);
         return 0;
     case WM_KEYDOWN:
         // One press of Escape stops once: its auto-repeats (the key held down after it closed
@@ -213,8 +225,13 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             StopShow();
             LeaveFullScreen(hwnd);
         } else if (wParam != VK_ESCAPE) {
-            HandleShowKey(hwnd, wParam);
+            HandleShowKey(hwnd, wParam, (lParam & KF_REPEAT_BIT) != 0);
         }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+        HandleShowMouse(hwnd, message, wParam);
         return 0;
     case WM_COMMAND:
         onCommand(hwnd, wParam);
@@ -247,11 +264,14 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_SHOWSLIDE: {
         // The menus and keys are handled while the slide's transition runs: a menu opened
-        // meanwhile pauses the show, a slide key pressed meanwhile moves it on at once.
+        // meanwhile pauses the show for good, a slide key pressed meanwhile moves it on at once,
+        // P pressed meanwhile leaves this slide on the screen until P again.
         const unsigned menusBefore = p.menusOpened;
         const bool goesOn = ShowCurrentSlide() && p.menusOpened == menusBefore && nCurSlide >= 0;
-        if (!ActOnSlideKeyPressedMeanwhile(hwnd, goesOn) && goesOn)
-            SetTimer(hwnd, SLIDE_TIMER, SlideStandMs(), nullptr);
+        if (PassOverUnreadablePicture(hwnd, goesOn))
+            return 0;
+        if (!ActOnSlideKeyPressedMeanwhile(hwnd, goesOn) && goesOn && !ShowPaused())
+            ArmSlideTimer(hwnd);
         return 0;
     }
     case WM_OPTIONSLOOP:
@@ -330,6 +350,7 @@ HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow)
     if (FolderShowActive()) { // the pictures asked for come at once, without the intro
         if (ActiveFolderShowOptions()->fullscreen)
             SetWindowFullScreen(p.hwndMain, TRUE);
+        ForgetUnreadablePictures();
         p.introCounter = INTRO_DONE;
         p.runState = RUN_SLIDESHOW;
         PostMessage(p.hwndMain, WM_SHOWSLIDE, 0, 0L);

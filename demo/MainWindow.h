@@ -38,6 +38,8 @@ struct ProgramState {
     int runState = RUN_LOGO_AT_START;
     int introCounter = 1;
     unsigned menusOpened = 0; // WM_INITMENUs so far: a slide that saw one come arms no timer
+    bool showPaused = false;  // P paused the show (ShowPause.h)
+    int exitCode = 0;         // the program's, when its window is closed
 };
 
 ProgramState& program();
@@ -54,6 +56,9 @@ SIZE MainWindowClientSize(int cxScreen, int cyScreen);
 
 // Registers the class and opens the main window (the first half of WinMain); 0 on failure.
 HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow);
+
+// Starts the slide timer with the current slide's TIMEINTERVAL: the show moves on after it.
+void ArmSlideTimer(HWND hwnd);
 
 int RunDialog(int templateId, HWND hwndOwner, DLGPROC dialogProc);
 void StopShow();

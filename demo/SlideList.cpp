@@ -30,6 +30,9 @@ namespace {
 
 constexpr const char* kListSection = "Last Information";
 constexpr const char* kNumFilesKey = "NUMFILES";
+// The slide's transition time: after the keys of the slide's section, written only when set,
+// so a file without it is saved as it was read.
+constexpr const char* kDurationKey = "DURATION";
 
 // The sections SLIDE0 up to this one are the list's own: it was read from them, or saved
 // into them. A save removes those of them beyond the list, and never another one.
@@ -101,6 +104,9 @@ void ReadSlide(int i, const char* ini)
     s.path.cyEnd = ReadSettingsInt(section, "ENDHEIGHT", d.cyEnd, ini);
     const std::optional<std::string> color = ReadSettingsString(section, "TCOLOR", ini);
     s.crTransparent = color ? LeadingSignedDecimal(color->substr(0, 127)).value_or(0) : 0xFFFFFF;
+    // A value that is no number, not positive or beyond the limit asks for nothing.
+    if (const std::optional<std::string> duration = ReadSettingsString(section, kDurationKey, ini))
+        s.dwDuration = DWORD(LeadingSignedDecimalIn(*duration, 0, int(kMaxSlideDurationMs)).value_or(0));
 }
 
 // The slide whose section a section name is ("SLIDE7", in any case), or -1.
@@ -148,6 +154,18 @@ int LastSlideIndex(const std::string& numFiles, const char* ini)
     return LastSlideSection(ini);
 }
 
+// The transition time of a slide: written when set, else removed (the section may be one
+// that held another slide's before the list was edited; removing a key the section does not
+// hold changes nothing in the file).
+bool WriteDuration(const char* section, DWORD dwDuration, const char* file)
+{
+    if (dwDuration == 0)
+        return WritePrivateProfileString(section, kDurationKey, nullptr, file) != FALSE;
+    char text[16];
+    wsprintf(text, "%lu", dwDuration);
+    return WritePrivateProfileString(section, kDurationKey, text, file) != FALSE;
+}
+
 // The keys of one slide, in the order the file keeps them.
 bool WriteSlide(int i, const char* file)
 {
@@ -171,7 +189,7 @@ bool WriteSlide(int i, const char* file)
         && put("USEPATH", s.bUsePath) && put("BEZ0X", p.xStart) && put("BEZ0Y", p.yStart) && put("BEZ1X", p.xMid1)
         && put("BEZ1Y", p.yMid1) && put("BEZ2X", p.xMid2) && put("BEZ2Y", p.yMid2) && put("BEZ3X", p.xEnd)
         && put("BEZ3Y", p.yEnd) && put("STARTWIDTH", p.cxStart) && put("STARTHEIGHT", p.cyStart)
-        && put("ENDWIDTH", p.cxEnd) && put("ENDHEIGHT", p.cyEnd);
+        && put("ENDWIDTH", p.cxEnd) && put("ENDHEIGHT", p.cyEnd) && WriteDuration(section, s.dwDuration, file);
 }
 
 bool WriteList(const char* file)

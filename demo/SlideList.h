@@ -23,7 +23,8 @@ constexpr int SIZE_OWN_CUT = 0; // and every other value: its own size cut to th
 constexpr int SIZE_OWN = 1;
 constexpr int SIZE_STRETCHED = 2;
 
-// SLIDEINFO. Numbers are signed 16-bit, as the settings file and the dialogs hold them.
+// SLIDEINFO. Numbers are signed 16-bit, as the settings file and the dialogs hold them, but
+// for the transition time, a key of our own that a file without it does not miss.
 struct SLIDEINFO {
     std::string szName;            // full path of the picture; any length the file system allows
     std::int16_t nEffect = 1;
@@ -40,7 +41,12 @@ struct SLIDEINFO {
     std::int16_t nTimeInterval = 1000; // ms the slide stays before the next one starts
     std::int16_t bUsePath = 0;
     path::PATHINFO path = path::DefaultPath();
+    // How long the slide's transition is to last, in ms (key DURATION, 1 to kMaxSlideDurationMs);
+    // 0, the key's absence, leaves the transition paced by its grain, subgrain and delay.
+    DWORD dwDuration = 0;
 };
+
+constexpr DWORD kMaxSlideDurationMs = 3600000; // an hour: a larger DURATION reads as none
 
 extern std::array<SLIDEINFO, MAX_SLIDES> SlideList;
 extern int nLastSlide; // index of the last slide in use, -1 for an empty list

@@ -4,6 +4,8 @@
 #include "demo/MainWindow.h"
 #include "images/ShowMessage.h"
 #include "demo/SlideList.h"
+#include "demo/ShowPause.h"
+#include "demo/UnreadablePictures.h"
 #include "engine/TransInfo.h"
 #include "engine/TransStatus.h"
 #include "images/DibFile.h"
@@ -34,6 +36,9 @@ constexpr std::int16_t kWholePicture = 2000;
 // transition, and a nested request must not start a second showing.
 bool busy = false;
 HPALETTE hFilePalette = 0;
+// The time in ms the transition of the slide being shown is asked to last (its DURATION), 0
+// for none; set for one showing, and what the slide's request carries as its transition time.
+DWORD slideDurationMs = 0;
 
 bool IsPaletteFade(int nEffect)
 {
@@ -61,6 +66,7 @@ WORD RunTransition(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int xSrc, 
     request.bTransparent = std::int16_t(bTransparent);
     request.crTransparent = crTransparent;
     request.hMotion = hMotion;
+    request.dwDuration = slideDurationMs;
     return engine::PlayTransition(request);
 }
 
@@ -113,7 +119,7 @@ WORD ShowMemoryPicture(HDC hdc, int x, int y, HGLOBAL hDib, HPALETTE hPal, int n
     // The palette fades bring their own colours onto the screen.
     const HPALETTE old = hPal && !IsPaletteFade(nEffect) ? SelectPalette(hdc, hPal, FALSE) : 0;
     const WORD result = show::DrawDibWithTransition(hdc, x, y, SRCCOPY, hPal, hMotion, hDib, nEffect, nGrain,
-        nSubGrain, nDelay, bTransparent, crTransparent);
+        nSubGrain, nDelay, bTransparent, crTransparent, slideDurationMs);
     if (old)
         SelectPalette(hdc, old, FALSE);
     return result;
@@ -160,7 +166,9 @@ void SetSlideTitle(HWND hwnd)
     const std::string& name = SlideList[std::size_t(nCurSlide)].szName;
     const std::size_t cut = name.find_last_of("\\:/");
     const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
-    const std::string title = std::string(kProgramTitle) + " " + kTitleByline + " (" + file + ")";
+    std::string title = std::string(kProgramTitle) + " " + kTitleByline + " (" + file + ")";
+    if (ShowPaused())
+        title += kPausedTitleSuffix;
     SetWindowText(hwnd, title.c_str());
 }
 
@@ -172,6 +180,7 @@ void ShowSlideAs(HWND hwnd, HDC hdc, SLIDEINFO& s)
     RECT client{};
     GetClientRect(hwnd, &client);
     const HGLOBAL hMotion = s.bUsePath ? BuildSlideMotion(s, client.right, client.bottom) : 0;
+    slideDurationMs = s.dwDuration;
 
     int result = 0;
     switch (s.nFileType) {
@@ -179,7 +188,7 @@ void ShowSlideAs(HWND hwnd, HDC hdc, SLIDEINFO& s)
         images::DeletePicturePalette();
         result = ShowMetafile(s.szName.c_str(), hdc, s.xPos, s.yPos, client.right, client.bottom, s.nEffect, s.nGrain,
             s.nSubGrain, s.nDelay, kEscape, s.bTransparent, s.crTransparent, hMotion);
-        images::ShowLoadError(result, s.szName.c_str());
+        ReportSlideLoadResult(result, s.szName);
         break;
     case FILETYPE_DIB_IN_MEMORY:
         ShowMemorySlide(hdc, s, hSlideDib[std::size_t(nCurSlide)], hMotion);
@@ -190,10 +199,11 @@ void ShowSlideAs(HWND hwnd, HDC hdc, SLIDEINFO& s)
         result = ShowBitmapFile(s.szName.c_str(), hdc, s.nPaletteOption, s.nSizeOption, s.xPos, s.yPos,
             client.right, client.bottom, 0, 0, s.nEffect, s.nGrain, s.nSubGrain, s.nDelay, kEscape, s.bTransparent,
             s.crTransparent, hMotion);
-        images::ShowLoadError(result, s.szName.c_str());
+        ReportSlideLoadResult(result, s.szName);
         break;
     }
     path::FreeMotion(hMotion);
+    slideDurationMs = 0; // the intro and the renderer ask for no transition time
 }
 
 } // namespace
@@ -216,6 +226,7 @@ void RedrawCurrentSlide()
     // as it is now; a path still moves it to its end, unpaced.
     SLIDEINFO shown = SlideList[std::size_t(nCurSlide)];
     shown.nEffect = 0;
+    shown.dwDuration = 0;
     const HDC hdc = GetDC(hwnd);
     if (!hdc)
         return;

@@ -15,7 +15,8 @@ constexpr const char* kTitleByline = "108 Transition Effects";
 // Shows the current slide in the main window; 1 when the show goes on (arm the slide
 // timer), 0 when it was stopped, ran out of memory or another window became active.
 int ShowCurrentSlide();
-// "Peltrano Demo <byline> (<file name>)" for the current slide; nothing for an empty list.
+// "Peltrano Demo <byline> (<file name>)" for the current slide, followed by " (paused)" while
+// the show is paused; nothing for an empty list.
 void SetSlideTitle(HWND hwnd);
 // Shows the current slide through `hdc` whose window origin is set to (xOrigin, yOrigin).
 void ShowSlide(HWND hwnd, HDC hdc, int xOrigin, int yOrigin);

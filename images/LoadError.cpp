@@ -1,10 +1,13 @@
 #include "images/LoadError.h"
 
 #include "images/ShowMessage.h"
+#include "platform/kernel/Kernel.h"
+
+#include <array>
 
 namespace images {
 
-void ShowLoadError(int code, const char* lpszName)
+std::string LoadErrorMessage(int code, const char* lpszName)
 {
     const char* format = nullptr;
     switch (code) {
@@ -13,9 +16,19 @@ void ShowLoadError(int code, const char* lpszName)
     case IMGERR_NOMEMORY: format = "Out Of Memory On! '%ls'"; break;
     case IMGERR_BADMETAFILE: format = "Not a Supported Windows Meta File! '%ls'"; break;
     case IMGERR_BADBITMAP: format = "Not a Supported Bitmap File! '%ls'"; break;
-    default: return;
+    default: return "";
     }
-    ShowMessage(format, lpszName ? lpszName : "");
+    // As ShowMessage formats it: room for whole paths.
+    std::array<char, plt::kernel::kMaxWsprintfChars + 1> text{};
+    wsprintf(text.data(), format, lpszName ? lpszName : "");
+    return text.data();
+}
+
+void ShowLoadError(int code, const char* lpszName)
+{
+    const std::string message = LoadErrorMessage(code, lpszName);
+    if (!message.empty())
+        ShowMessage("%ls", message.c_str());
 }
 
 } // namespace images

@@ -4,6 +4,8 @@
 
 #include "platform/Win16Types.h"
 
+#include <string>
+
 namespace images {
 
 constexpr int IMGERR_NOTFOUND = 1;    // "File Not Found! '%ls'"
@@ -15,5 +17,7 @@ constexpr int IMGERR_BADBITMAP = 5;   // "Not a Supported Bitmap File! '%ls'"
 // Shows the message of codes 1 to 5 with the file name; 0 and every other code (the metafile
 // reader's success codes among them) show nothing.
 void ShowLoadError(int code, const char* lpszName);
+// The text ShowLoadError shows for the code, "" when it shows nothing.
+std::string LoadErrorMessage(int code, const char* lpszName);
 
 } // namespace images

@@ -63,17 +63,27 @@ void FrameRecorder::onFrame(HDC, int nDelay)
 
 bool FrameRecorder::record(int effect, int holdMs, const std::function<void()>& play)
 {
+    return recordIfShown(effect, [&] {
+        play();
+        return std::optional<int>(holdMs);
+    });
+}
+
+bool FrameRecorder::recordIfShown(int effect, const std::function<std::optional<int>()>& play)
+{
     if (failed())
         return false;
     effect_ = effect;
     engine::SetFrameObserver(this);
-    play();
+    const std::optional<int> holdMs = play();
     engine::SetFrameObserver(nullptr);
     if (failed())
         return false;
+    if (!holdMs)
+        return true;
     capture();
-    if (holdMs > 0 || !sameAsLast())
-        emit(holdMs);
+    if (*holdMs > 0 || !sameAsLast())
+        emit(*holdMs);
     return !failed();
 }
 

@@ -18,6 +18,7 @@
 #include "render/ProgressBar.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace render {
@@ -36,6 +37,9 @@ public:
     // Runs `play` (which draws one transition of `effect`) with every frame step recorded
     // for the delay the engine gives it, then records the screen at its end, held for `holdMs`.
     bool record(int effect, int holdMs, const std::function<void()>& play);
+    // As record, for a showing that may find nothing to show: `play` returns the hold, or
+    // nothing when it drew nothing, and no frame of its end is recorded then.
+    bool recordIfShown(int effect, const std::function<std::optional<int>()>& play);
     // Hands the screen at the end to the sink, which puts the output in place.
     bool end();
 

@@ -197,6 +197,8 @@ std::string checkCombination(const RenderOptions& o, const std::vector<std::stri
         return "--codec h264 does not go into a .webm file (vp9 or av1 do)";
     if (o.crf > 51 && (o.codec == VideoCodec::H264 || (o.codec == VideoCodec::Default && o.outputKind == OutputKind::Mp4)))
         return "--crf of h264 goes from 0 to 51";
+    if (was("--strict") && !o.isShow())
+        return "--strict goes with --show only";
     if (was("--seed") && !o.randomEffects() && !o.show.shuffle)
         return "--seed goes with --effect random, --effects, --random or --shuffle only";
     if (std::string clash = demo::checkFolderShowFlags(given); !clash.empty())
@@ -256,6 +258,11 @@ ParsedOptions parseOptions(std::span<const std::string> args)
         }
         if (!error.empty())
             continue; // keep looking for --help only
+        if (arg == "--strict") {
+            o.strict = true;
+            given.emplace_back(arg);
+            continue;
+        }
         if (arg == "--no-png") {
             o.writePngs = false;
             given.emplace_back(arg);
@@ -336,6 +343,7 @@ const std::string& usageText()
   peltrano-render --show FILE.INI [--effect random | --effects LIST | --random [--seed N]]
                   [--size WxH] [--display truecolor|palette] --out OUTPUT
                   [--fps N] [--no-png] [--codec ...] [--crf N] [--threads N] [--audio FILE]
+                  [--strict]
   peltrano-render --list-effects
 
 Plays a transition (or a whole slide show) through the transition engine without a window
@@ -365,7 +373,10 @@ system and writes what the screen shows.
                        PELTRANO_DISPLAY, else truecolor
   --show FILE.INI      plays the slide list of a settings file once through
   --show FOLDER        plays the folder's pictures once through, in natural order, each
-                       fitted to the screen, with the effects in turn unless told otherwise
+                       fitted to the screen, with the effects in turn unless told otherwise;
+                       a picture that cannot be read is skipped with a warning
+  --strict             with --show FOLDER: a picture that cannot be read ends the run
+                       (exit code 2, no output)
   --out OUTPUT         a folder: 0000.png (the screen before), one PNG per frame step,
                        and frames.csv (index, delay ms, time ms, effect);
                        NAME.png: the final screen; NAME.gif, NAME.mp4, NAME.webm: an

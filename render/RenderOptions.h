@@ -71,6 +71,7 @@ struct RenderOptions {
     std::string out;
     OutputKind outputKind = OutputKind::Folder;
     bool writePngs = true; // folder output: false writes frames.csv alone
+    bool strict = false;   // --strict: a folder show's picture that cannot be read fails the run
     int fps = 30;
     int durationMs = -1;   // --duration: the transition lasts this long, paced by the engine; -1: by its delays
     // The effects (show.effect: 0..engine::kEffectCount - 1 once parsed for one transition),

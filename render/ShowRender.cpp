@@ -5,6 +5,7 @@
 #include "demo/MainWindow.h"
 #include "demo/SlideList.h"
 #include "demo/SlideShow.h"
+#include "demo/UnreadablePictures.h"
 #include "engine/TransStatus.h"
 #include "images/DibFile.h"
 #include "render/MessageBoxLog.h"
@@ -25,6 +26,7 @@ public:
         demo::FreeSlidePictures();
         demo::DeleteFilePalette();
         demo::EndFolderShow();
+        demo::ForgetUnreadablePictures();
         demo::nLastSlide = -1;
         demo::nCurSlide = -1;
     }
@@ -74,15 +76,21 @@ RenderResult renderShow(const RenderOptions& o, RenderIo& io, const RenderPass& 
     std::optional<demo::EffectPicker> picker;
     if (o.randomEffects())
         picker.emplace(o.show.effectChoices, o.seed.value_or(0));
+    int skipped = 0;
     for (int slide = 0; slide < slides; ++slide) {
         demo::SelectShowSlide(slide);
         demo::SLIDEINFO& s = demo::SlideList[std::size_t(demo::nCurSlide)];
         if (picker)
             s.nEffect = std::int16_t(picker->next()); // the slide list is read anew by every run
         const int holdMs = o.showIsFolder ? o.show.holdMs : std::max<int>(s.nTimeInterval, 0);
-        session->recorder().record(s.nEffect, holdMs, [&] {
+        // A folder's picture that cannot be read is passed over: the screen stays as it was,
+        // not held for the picture's time.
+        session->recorder().recordIfShown(s.nEffect, [&]() -> std::optional<int> {
             demo::SetSlideTitle(session->window());
             demo::ShowSlide(session->window(), session->dc(), 0, 0);
+            if (!demo::CurrentPictureFailure().empty())
+                return std::nullopt;
+            return holdMs;
         });
         if (session->recorder().failed())
             return session->recorderFailure();
@@ -90,6 +98,14 @@ RenderResult renderShow(const RenderOptions& o, RenderIo& io, const RenderPass& 
             return failure(kExitNoOutput, "out of memory while showing '" + s.szName + "'");
         if (const auto texts = messages.take(); !texts.empty())
             return failure(kExitUnreadablePicture, texts.back());
+        if (const std::string& why = demo::CurrentPictureFailure(); !why.empty()) {
+            if (o.strict)
+                return failure(kExitUnreadablePicture, why);
+            io.err << "peltrano-render: warning: skipped '" << s.szName << "': " << why << '\n';
+            ++skipped;
+            session->progress().slideDone();
+            continue;
+        }
         // A bitmap read from its file at this showing: the file may have ended early.
         const bool readNow = s.nFileType != demo::FILETYPE_METAFILE && s.nFileType != demo::FILETYPE_DIB_IN_MEMORY;
         if (const DWORD missing = images::LastDibBytesMissing(); readNow && missing)
@@ -97,6 +113,10 @@ RenderResult renderShow(const RenderOptions& o, RenderIo& io, const RenderPass& 
                    << " bytes early; the missing pixel bytes are drawn as zeros\n";
         session->progress().slideDone();
     }
+    if (skipped == slides)
+        return failure(kExitUnreadablePicture, "none of the pictures in '" + o.showFile + "' could be read");
+    if (skipped > 0)
+        io.err << "peltrano-render: skipped " << skipped << " of " << slides << " pictures that could not be read\n";
     return session->finish();
 }
 

@@ -102,7 +102,7 @@ void paintScreenBefore(RenderSession& session, const RenderOptions& o, const Pic
     DeleteObject(brush);
     if (from.dib())
         show::DrawDibWithTransition(session.dc(), 0, 0, SRCCOPY, images::MakeDibBlockPalette(from.dib()), 0,
-            from.dib(), 0, -1, -1, -1, FALSE, 0);
+            from.dib(), 0, -1, -1, -1, FALSE, 0, 0);
 }
 
 } // namespace

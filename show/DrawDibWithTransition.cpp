@@ -16,7 +16,7 @@ constexpr WORD kEscape = 27;
 } // namespace
 
 WORD DrawDibWithTransition(HDC hdc, int x, int y, DWORD dwRop, HPALETTE hPal, HGLOBAL hMotion, HGLOBAL hDib,
-    int nEffect, int nGrain, int nSubGrain, int nDelay, BOOL bTransparent, COLORREF crTransparent)
+    int nEffect, int nGrain, int nSubGrain, int nDelay, BOOL bTransparent, COLORREF crTransparent, DWORD dwDuration)
 {
     if (!hdc)
         return 0;
@@ -61,6 +61,7 @@ WORD DrawDibWithTransition(HDC hdc, int x, int y, DWORD dwRop, HPALETTE hPal, HG
         request.bTransparent = std::int16_t(bTransparent);
         request.crTransparent = crTransparent;
         request.hMotion = hMotion;
+        request.dwDuration = dwDuration;
         result = engine::PlayTransition(request);
 
         SelectObject(memDC, oldBitmap);

@@ -5,6 +5,9 @@
 #include "platform/user/ModalLoops.h"
 #include "platform/user/controls/ListItems.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace plt::user {
 
 namespace {
@@ -61,6 +64,17 @@ void nativeMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys)
     if (doubleClick && !(t->windowClass && (t->windowClass->style & CS_DBLCLKS)))
         message -= 2; // a second button-down
     PostMessage(target, message, keys, MAKELPARAM(WORD(x), WORD(y)));
+}
+
+void nativeWheel(HWND hwnd, int delta, int x, int y)
+{
+    const Window* w = usable(hwnd);
+    if (!w || !w->enabled || delta == 0)
+        return;
+    POINT screen{x, y};
+    ClientToScreen(hwnd, &screen);
+    const int turn = std::clamp(delta, int(INT16_MIN), int(INT16_MAX));
+    PostMessage(hwnd, WM_MOUSEWHEEL, WPARAM(std::int16_t(turn)), MAKELPARAM(WORD(screen.x), WORD(screen.y)));
 }
 
 void nativeClientResized(HWND hwnd, int width, int height)

@@ -17,6 +17,9 @@ void nativeKey(HWND hwnd, UINT message, WPARAM virtualKey, char character, bool 
 // message: a WM_MOUSEMOVE ... WM_MBUTTONDBLCLK; a double click becomes a second button-down
 // for a window whose class lacks CS_DBLCLKS. x, y: client coordinates.
 void nativeMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys);
+// The wheel turned by `delta` (WHEEL_DELTA per notch, positive away from the user) with the
+// pointer at (x, y) in hwnd's client area: WM_MOUSEWHEEL, the delta cut to 16 bits.
+void nativeWheel(HWND hwnd, int delta, int x, int y);
 // The user resized or moved a top-level window (client size, window position on the screen).
 void nativeClientResized(HWND hwnd, int width, int height);
 void nativeMoved(HWND hwnd, int x, int y);

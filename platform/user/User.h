@@ -177,6 +177,12 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSELAST = 0x0209;
+// The mouse wheel turned over a window (posted, as the other mouse input). wParam: the turn as
+// a signed 16-bit number, WHEEL_DELTA per notch, positive away from the user; lParam: the
+// pointer in screen coordinates. It lies after WM_MOUSELAST: the mouse range that a
+// transition's abort test looks at does not include it.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTEISCHANGING = 0x0310;

@@ -6,6 +6,9 @@
 #include "demo/FolderShow.h"
 #include "demo/NaturalOrder.h"
 #include "demo/ShowKeys.h"
+#include "demo/ShowPause.h"
+#include "demo/CommandLine.h"
+#include "images/LoadError.h"
 #include "demo/SlideList.h"
 #include "engine/EffectCatalogue.h"
 #include "engine/Pacing.h"
@@ -15,7 +18,9 @@
 #include "tests/support/PhotoEncoders.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <tuple>
 
 namespace demotest {
 namespace {
@@ -130,14 +135,15 @@ protected:
         engine::SetPacingMode(engine::PACING_NONE, main);
         SetActiveWindow(main);
     }
-    // Runs the loop until the slide on the screen is the file `name`.
-    bool showing(const std::string& name)
+    // Runs the loop until the slide on the screen is the file `name` (with the title's
+    // `suffix` after it, such as the paused show's).
+    bool showing(const std::string& name, const std::string& suffix = "")
     {
         for (int i = 0; i < 200; ++i) {
             pump(std::chrono::milliseconds(5));
             char title[260] = {};
             GetWindowText(main, title, sizeof title);
-            if (std::string(title).ends_with("(" + name + ")") && !engine::TransitionRunning())
+            if (std::string(title).ends_with("(" + name + ")" + suffix) && !engine::TransitionRunning())
                 return true;
         }
         return false;
@@ -359,6 +365,182 @@ TEST_F(FolderShowTest, SlideKeysDuringATransitionActWhenItEndsAndF11AtOnce)
     // Escape, after stopping the show, left full screen, and the picture was fitted again
     // to the window with a plain copy: a transition of its own, which ended normally.
     EXPECT_FALSE(IsWindowFullScreen(main));
+}
+
+// PageDown, a click (the second of two quick ones too) and the wheel turned towards the user go
+// forward; PageUp and the wheel turned away go back; the wheel counts whole notches, a fast
+// turn of two is two slides. P pauses: the slide stays, no slide timer runs, the title says so,
+// and the keys still move; P again resumes, its auto-repeat toggles nothing, and Escape ends a
+// pause with the show.
+TEST_F(FolderShowTest, PageKeysClicksAndTheWheelMoveThroughThePicturesAndPPausesTheShow)
+{
+    const std::string names[] = {"1-red.png", "2-blue.png", "3-green.png"};
+    std::vector<std::string> files;
+    for (const std::string& name : names)
+        files.push_back(dir.write(name, solidPng(64, 48, {200, 100, 50})));
+    openShow(files);
+    ASSERT_TRUE(showing(names[0]));
+
+    struct Move {
+        UINT message;
+        WPARAM wParam;
+        int shown; // the picture then on the screen
+    };
+    const Move moves[] = {
+        {WM_KEYDOWN, VK_NEXT, 1},
+        {WM_KEYDOWN, VK_PRIOR, 0},
+        {WM_LBUTTONDOWN, MK_LBUTTON, 1},
+        {WM_LBUTTONDBLCLK, MK_LBUTTON, 2},
+        {WM_MOUSEWHEEL, WPARAM(-WHEEL_DELTA), 0}, // wraps to the first
+        {WM_MOUSEWHEEL, WPARAM(WHEEL_DELTA), 2},
+        {WM_MOUSEWHEEL, WPARAM(-2 * WHEEL_DELTA), 1},
+    };
+    for (const Move& m : moves) {
+        SendMessage(main, m.message, m.wParam, 0);
+        EXPECT_TRUE(showing(names[m.shown])) << m.message << " " << m.wParam;
+    }
+    // Half a notch at a time: the second half makes the step; half back and half on make none.
+    SendMessage(main, WM_MOUSEWHEEL, WPARAM(-WHEEL_DELTA / 2), 0);
+    pump(std::chrono::milliseconds(20));
+    EXPECT_TRUE(showing(names[1]));
+    SendMessage(main, WM_MOUSEWHEEL, WPARAM(-WHEEL_DELTA / 2), 0);
+    EXPECT_TRUE(showing(names[2]));
+    SendMessage(main, WM_MOUSEWHEEL, WPARAM(WHEEL_DELTA / 2), 0);
+    SendMessage(main, WM_MOUSEWHEEL, WPARAM(-WHEEL_DELTA / 2), 0);
+    pump(std::chrono::milliseconds(20));
+    EXPECT_TRUE(showing(names[2]));
+
+    SendMessage(main, WM_KEYDOWN, demo::VK_PAUSE_SHOW, 0);
+    EXPECT_TRUE(showing(names[2], " (paused)"));
+    EXPECT_FALSE(KillTimer(main, demo::SLIDE_TIMER)) << "no slide timer while paused";
+    SendMessage(main, WM_KEYDOWN, demo::VK_PAUSE_SHOW, KF_REPEAT_BIT);
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_TRUE(showing(names[0], " (paused)")) << "moved, and still paused";
+    EXPECT_FALSE(KillTimer(main, demo::SLIDE_TIMER));
+    SendMessage(main, WM_KEYDOWN, VK_PAUSE, 0);
+    EXPECT_TRUE(showing(names[0]));
+    EXPECT_TRUE(KillTimer(main, demo::SLIDE_TIMER)) << "resumed: the slide timer runs again";
+
+    SendMessage(main, WM_KEYDOWN, demo::VK_PAUSE_SHOW, 0);
+    EXPECT_TRUE(showing(names[0], " (paused)"));
+    SendMessage(main, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(showing(names[0]));
+    EXPECT_FALSE(demo::ShowPaused());
+    ASSERT_EQ(headless().messageBoxes().size(), 1u);
+    EXPECT_EQ(headless().messageBoxes()[0].text, "Slide Show Stopped...");
+}
+
+// A click, the wheel or PageDown while a picture comes in end nothing (the show's transitions
+// stop on Escape only): the step is kept and made once the picture is in. P meanwhile lets the
+// picture come in whole and then keeps it on the screen.
+TEST_F(FolderShowTest, ClicksTheWheelAndPDuringATransitionActWhenItEnds)
+{
+    const std::string names[] = {"1-red.png", "2-blue.png", "3-green.png"};
+    std::vector<std::string> files;
+    for (const std::string& name : names)
+        files.push_back(dir.write(name, solidPng(64, 48, {0, 0, 255})));
+    openShow(files);
+    ASSERT_TRUE(showing(names[0]));
+    engine::SetPacingMode(engine::PACING_TIMER, main);
+
+    // Each starts from a Right pressed on the picture before (its transition begins at once,
+    // and the event queued behind it reaches the window between two of its steps); the event
+    // then moves `step` from the picture that came in.
+    int current = 0;
+    for (const auto& [message, wParam, step] :
+        {std::tuple{UINT(WM_LBUTTONDOWN), WPARAM(MK_LBUTTON), 1}, std::tuple{UINT(WM_MOUSEWHEEL), WPARAM(WHEEL_DELTA), -1},
+            std::tuple{UINT(WM_KEYDOWN), WPARAM(VK_NEXT), 1}, std::tuple{UINT(WM_KEYDOWN), WPARAM(VK_PRIOR), -1}}) {
+        const int comingIn = (current + 1) % 3;
+        const int after = (comingIn + step + 3) % 3;
+        TitlesOfTransitions seen(main);
+        engine::SetFrameObserver(&seen);
+        SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+        PostMessage(main, message, wParam, 0);
+        EXPECT_TRUE(showing(names[after])) << message << " " << wParam;
+        engine::SetFrameObserver(nullptr);
+        ASSERT_EQ(seen.titles.size(), 2u) << message << " " << wParam;
+        EXPECT_TRUE(seen.titles[0].ends_with("(" + names[comingIn] + ")"));
+        EXPECT_EQ(engine::GetTransStatus(), engine::TS_RUNNING) << "the transition was not cut short";
+        current = after;
+    }
+
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessage(main, WM_KEYDOWN, demo::VK_PAUSE_SHOW, 0);
+    const std::string comingIn = names[(current + 1) % 3];
+    EXPECT_TRUE(showing(comingIn, " (paused)"));
+    EXPECT_EQ(engine::GetTransStatus(), engine::TS_RUNNING);
+    pump(std::chrono::milliseconds(20));
+    EXPECT_FALSE(KillTimer(main, demo::SLIDE_TIMER)) << "paused once the picture was in";
+    EXPECT_TRUE(headless().messageBoxes().empty());
+}
+
+// What the program writes on standard error while it lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~CapturedStandardError() { std::cerr.rdbuf(old_); }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(text_.str());
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+// A picture that cannot be read is passed over at once, in the direction the show moves, and
+// said once on standard error with the message its box would show; no box stops the show.
+TEST_F(FolderShowTest, AnUnreadablePictureIsSkippedAtOnceAndSaidOnceOnStandardError)
+{
+    const std::string first = dir.write("1-first.png", solidPng(64, 48, {255, 0, 0}));
+    const std::string broken = dir.write("2-broken.png", "not a picture");
+    const std::string gone = dir.write("3-gone.bmp", "x");
+    const std::string last = dir.write("4-last.png", solidPng(64, 48, {0, 0, 255}));
+    std::filesystem::remove(gone); // listed, then removed before it came
+    CapturedStandardError err;
+    openShow({first, broken, gone, last});
+    ASSERT_TRUE(showing("1-first.png"));
+
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_TRUE(showing("4-last.png")) << "both passed over without their hold time";
+    const std::vector<std::string> said = err.lines();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "pltdemo: skipped '" + broken + "': " + images::LoadErrorMessage(images::IMGERR_BADBITMAP, broken.c_str()));
+    EXPECT_EQ(said[1], "pltdemo: skipped '" + gone + "': " + images::LoadErrorMessage(images::IMGERR_NOTFOUND, gone.c_str()));
+
+    SendMessage(main, WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_TRUE(showing("1-first.png")) << "moving back, passed over backwards";
+    SendMessage(main, WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_TRUE(showing("4-last.png"));
+    EXPECT_EQ(err.lines().size(), 2u) << "each said once, however often the show comes by";
+    EXPECT_TRUE(headless().messageBoxes().empty());
+    EXPECT_TRUE(IsWindow(main));
+}
+
+// When no picture of the show can be read, that is said once and the program ends as for
+// paths without pictures.
+TEST_F(FolderShowTest, AShowOfNothingReadableSaysSoOnceAndEnds)
+{
+    const std::string a = dir.write("a.png", "not a picture");
+    const std::string b = dir.write("b.jpg", "nor this");
+    CapturedStandardError err;
+    openShow({a, b});
+    for (int i = 0; i < 100 && IsWindow(main); ++i)
+        pump(std::chrono::milliseconds(5));
+    EXPECT_FALSE(IsWindow(main));
+    const std::vector<std::string> said = err.lines();
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_TRUE(said[0].starts_with("pltdemo: skipped '" + a + "': "));
+    EXPECT_TRUE(said[1].starts_with("pltdemo: skipped '" + b + "': "));
+    EXPECT_EQ(said[2], "pltdemo: None of the pictures could be read");
+    ASSERT_EQ(headless().messageBoxes().size(), 1u);
+    EXPECT_EQ(headless().messageBoxes()[0].text, "None of the pictures could be read");
+    EXPECT_EQ(demo::program().exitCode, demo::kExitNoPictures);
 }
 
 } // namespace

@@ -278,6 +278,53 @@ TEST_F(SlideListTest, ASavedListReadsBackTheSameAndNamesNoFolderOfTheProgram)
         std::tuple(w.path.xStart, w.path.yMid2, w.path.cxEnd));
 }
 
+// A slide's transition time: read when it is a number of ms in range, written after the
+// slide's other keys only when set, removed from a section whose slide has none. A file
+// without it is saved again byte for byte.
+TEST_F(SlideListTest, TheTransitionTimeIsKeptOnlyWhereSetAndAFileWithoutItIsSavedAsItWas)
+{
+    const auto text = [&] {
+        return std::string(std::istreambuf_iterator<char>(std::ifstream(dir / "PELTRANO.INI").rdbuf()), {});
+    };
+    openWith("[Last Information]\nNUMFILES=1\n[SLIDE0]\nNAME=A.BMP\nGRAIN=-1\n[SLIDE1]\nNAME=B.BMP\n[Options]\nmine=1\n");
+    ASSERT_TRUE(SaveSlideList());
+    const std::string written = text();
+    EXPECT_EQ(written.find("DURATION"), std::string::npos);
+    openWith(written);
+    EXPECT_EQ(SlideList[0].dwDuration, 0u);
+    ASSERT_TRUE(SaveSlideList());
+    EXPECT_EQ(text(), written) << "loaded and saved: the same bytes";
+
+    const std::pair<const char*, DWORD> values[] = {{"1500", 1500}, {" 250 ms", 250}, {"3600000", 3600000},
+        {"0", 0}, {"-5", 0}, {"abc", 0}, {"3600001", 0}, {"99999999999", 0}};
+    for (const auto& [value, ms] : values) {
+        openWith(std::string("[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=A.BMP\nDURATION=") + value + "\n");
+        EXPECT_EQ(SlideList[0].dwDuration, ms) << value;
+    }
+
+    openWith("[Last Information]\nNUMFILES=1\n[SLIDE0]\nNAME=A.BMP\nDURATION=1500\n[SLIDE1]\nNAME=B.BMP\n");
+    SlideList[1].dwDuration = 800;
+    ASSERT_TRUE(SaveSlideList());
+    const std::vector<std::string> first = sectionLines("SLIDE0");
+    EXPECT_EQ(std::count(first.begin(), first.end(), "DURATION=1500"), 1) << "kept where the file had it";
+    EXPECT_EQ(sectionLines("SLIDE1").back(), "DURATION=800") << "new: after the slide's other keys";
+    openWith(text());
+    EXPECT_EQ(SlideList[0].dwDuration, 1500u);
+    // The first slide removed: the second takes its section, with its own time.
+    SlideList[0] = SlideList[1];
+    nLastSlide = 0;
+    nCurSlide = 0;
+    ASSERT_TRUE(SaveSlideList());
+    const std::vector<std::string> moved = sectionLines("SLIDE0");
+    EXPECT_EQ(moved.front(), "NAME=B.BMP");
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), "DURATION=800"), 1);
+    EXPECT_EQ(text().find("DURATION=1500"), std::string::npos);
+    // And a slide without a time that takes the section of one with it: the key goes.
+    SlideList[0].dwDuration = 0;
+    ASSERT_TRUE(SaveSlideList());
+    EXPECT_EQ(text().find("DURATION"), std::string::npos);
+}
+
 TEST_F(SlideListTest, EmptyListSavedAndLoadedStaysEmpty)
 {
     openWith("[Last Information]\nNUMFILES=0\n[SLIDE0]\nNAME=A.BMP\n");

@@ -122,7 +122,7 @@ TEST_F(ImagesTest, DrawDibWithTransitionDrawsAndKeepsThePalette)
     ASSERT_NE(topDown, 0);
 
     const HPALETTE first = images::MakeDibBlockPalette(bottomUp);
-    EXPECT_NE(show::DrawDibWithTransition(dc, 10, 20, SRCCOPY, first, 0, bottomUp, 0, -1, -1, -1, FALSE, 0), 0);
+    EXPECT_NE(show::DrawDibWithTransition(dc, 10, 20, SRCCOPY, first, 0, bottomUp, 0, -1, -1, -1, FALSE, 0, 0), 0);
     EXPECT_EQ(images::hPicturePalette, first);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
@@ -132,21 +132,21 @@ TEST_F(ImagesTest, DrawDibWithTransitionDrawsAndKeepsThePalette)
     // The next palette replaces the first, which is deleted; without a palette the kept one
     // stays.
     const HPALETTE second = images::MakeDibBlockPalette(topDown);
-    EXPECT_NE(show::DrawDibWithTransition(dc, 50, 60, SRCCOPY, second, 0, topDown, 0, -1, -1, -1, FALSE, 0), 0);
+    EXPECT_NE(show::DrawDibWithTransition(dc, 50, 60, SRCCOPY, second, 0, topDown, 0, -1, -1, -1, FALSE, 0, 0), 0);
     EXPECT_EQ(images::hPicturePalette, second);
     EXPECT_EQ(plt::gdi::liveObjects(plt::ObjectKind::Palette), 1u);
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(GetPixel(dc, 50 + x, 60), expected[x]) << "top-down picture upright";
-    EXPECT_NE(show::DrawDibWithTransition(dc, 0, 0, SRCCOPY, 0, 0, bottomUp, 0, -1, -1, -1, FALSE, 0), 0);
+    EXPECT_NE(show::DrawDibWithTransition(dc, 0, 0, SRCCOPY, 0, 0, bottomUp, 0, -1, -1, -1, FALSE, 0, 0), 0);
     EXPECT_EQ(images::hPicturePalette, second);
 
     // No DC: nothing drawn, the palette not taken.
     const HPALETTE third = images::MakeDibBlockPalette(bottomUp);
-    EXPECT_EQ(show::DrawDibWithTransition(0, 0, 0, SRCCOPY, third, 0, bottomUp, 0, -1, -1, -1, FALSE, 0), 0);
+    EXPECT_EQ(show::DrawDibWithTransition(0, 0, 0, SRCCOPY, third, 0, bottomUp, 0, -1, -1, -1, FALSE, 0, 0), 0);
     EXPECT_EQ(images::hPicturePalette, second);
     DeleteObject(third);
     // No picture: no bitmap can be made.
-    EXPECT_EQ(show::DrawDibWithTransition(dc, 0, 0, SRCCOPY, 0, 0, 0, 0, -1, -1, -1, FALSE, 0), 0);
+    EXPECT_EQ(show::DrawDibWithTransition(dc, 0, 0, SRCCOPY, 0, 0, 0, 0, -1, -1, -1, FALSE, 0, 0), 0);
 
     images::DeletePicturePalette();
     EXPECT_EQ(images::hPicturePalette, 0);

@@ -69,8 +69,12 @@ TEST(RenderOptions, AShowTakesItsSlidesFromTheSettingsFile)
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.isShow());
     EXPECT_TRUE(p.options.isVideo());
+    EXPECT_FALSE(p.options.strict);
     EXPECT_NE(parse({"--show", "a.ini", "--effect", "3", "--out", "x"}).error.find("--effect does not go with --show"),
         std::string::npos);
+    const ParsedOptions strict = parse({"--show", "photos", "--strict", "--out", "x"});
+    ASSERT_EQ(strict.error, "");
+    EXPECT_TRUE(strict.options.strict);
 }
 
 TEST(RenderOptions, HelpWinsOverEveryProblem)
@@ -124,6 +128,7 @@ TEST(RenderOptions, RefusesWithAOneLineReason)
         {{"--effect", "1", "--out", "x"}, "--to (or --show) is missing"},
         {{"--to", "b.bmp", "--effect", "1", "--out", "x.png", "--no-png"}, "--no-png goes with a folder"},
         {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--fps", "25"}, "--fps goes with"},
+        {{"--to", "b.bmp", "--effect", "1", "--out", "x", "--strict"}, "--strict goes with --show only"},
     };
     for (const Refused& c : cases) {
         std::string line;

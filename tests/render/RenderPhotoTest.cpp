@@ -1,6 +1,7 @@
 // Photos in the renderer: a JPEG brought in by one transition, photos of other shapes fitted
 // to the screen of one transition, and --show FOLDER playing a folder's pictures once through,
-// fitted to the screen as the folder-show options say.
+// fitted to the screen as the folder-show options say, passing over the pictures it cannot
+// read.
 #include "RenderTestSupport.h"
 
 #include "engine/EffectCatalogue.h"
@@ -170,6 +171,48 @@ TEST_F(PhotoRenderTest, PhotosOfOneTransitionAreFittedAndCentredOnTheBackground)
     EXPECT_EQ(screen->at(960, 540) & 0xFFFFFF, rgbOf(blue));
     EXPECT_EQ(screen->at(960, 2) & 0xFFFFFF, rgbOf(blue));
     EXPECT_EQ(screen->at(100, 540) & 0xFFFFFF, 0u) << "black around it by default";
+}
+
+// A folder's picture that cannot be read is skipped with a warning, adding no frame and no
+// hold, and the run says at the end how many it skipped; --strict makes it the run's error,
+// as is a folder of which nothing could be read.
+TEST_F(PhotoRenderTest, AnUnreadablePictureOfAFolderIsSkippedUnlessStrict)
+{
+    std::filesystem::create_directories(dir / "photos");
+    dir.write("photos/1.png", solidPng(60, 45, {255, 0, 0}));
+    const std::string broken = dir.write("photos/2.png", "not a picture");
+    dir.write("photos/3.png", solidPng(60, 45, {0, 0, 255}));
+    const std::string message = "Not a Supported Bitmap File! '" + broken + "'";
+    const std::string frames = dir / "frames";
+    const RunResult r = run({"--show", dir / "photos", "--size", "120x90", "--out", frames});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "peltrano-render: warning: skipped '" + broken + "': " + message
+            + "\npeltrano-render: skipped 1 of 3 pictures that could not be read\n");
+    const auto csv = readCsv(frames + "/frames.csv");
+    ASSERT_FALSE(csv.empty());
+    std::vector<int> held;
+    for (const auto& frame : csv) {
+        EXPECT_NE(frame.effect, 1) << "the second picture's effect never ran";
+        if (frame.delay == 3000)
+            held.push_back(frame.effect);
+    }
+    EXPECT_EQ(held, (std::vector<int>{engine::kCrossfade, 2})) << "held: the two pictures shown, not the skipped one";
+    const auto last = readPng(frames + "/" + listFolder(frames).end()[-2]);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->at(60, 45) & 0xFFFFFF, rgbOf({0, 0, 255}));
+
+    const RunResult strict = run({"--show", dir / "photos", "--strict", "--out", dir / "strict.gif"});
+    EXPECT_EQ(strict.exitCode, 2);
+    EXPECT_EQ(strict.err, "peltrano-render: " + message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "strict.gif"));
+
+    std::filesystem::create_directories(dir / "broken");
+    dir.write("broken/a.png", "not a picture");
+    const RunResult nothing = run({"--show", dir / "broken", "--out", dir / "nothing.png"});
+    EXPECT_EQ(nothing.exitCode, 2);
+    EXPECT_TRUE(nothing.err.ends_with("peltrano-render: none of the pictures in '" + dir / "broken" + "' could be read\n"))
+        << nothing.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "nothing.png"));
 }
 
 } // namespace

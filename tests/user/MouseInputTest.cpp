@@ -1,6 +1,7 @@
 // Mouse input from the window system: double clicks reach a window as such only when its
 // class asks for them (CS_DBLCLKS); other windows get a second button-down. Positions travel
-// in lParam as signed client coordinates.
+// in lParam as signed client coordinates; the wheel's turn travels in wParam, its position in
+// screen coordinates.
 #include "UserTestSupport.h"
 
 #include "platform/user/NativeEvents.h"
@@ -40,6 +41,22 @@ TEST_F(UserTest, DoubleClicksReachOnlyWindowsWhoseClassAsksForThem)
             EXPECT_EQ(short(LOWORD(s.lParam)), 5);
             EXPECT_EQ(short(HIWORD(s.lParam)), -3);
         }
+}
+
+TEST_F(UserTest, TheWheelPostsItsSignedTurnAndThePointerOnTheScreen)
+{
+    const HWND hwnd = CreateWindow("Recorder", "", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, 0, 0, 0, nullptr);
+    drain();
+    seen().clear();
+    plt::user::nativeWheel(hwnd, -WHEEL_DELTA, 5, 6);
+    plt::user::nativeWheel(hwnd, 0, 5, 6); // no turn, no message
+    plt::user::nativeWheel(hwnd, 100000, 1, 2);
+    drain();
+    std::vector<std::pair<short, LPARAM>> wheel;
+    for (const Seen& s : seen())
+        if (s.hwnd == hwnd && s.message == WM_MOUSEWHEEL)
+            wheel.emplace_back(short(s.wParam), s.lParam);
+    EXPECT_EQ(wheel, (std::vector<std::pair<short, LPARAM>>{{-WHEEL_DELTA, MAKELPARAM(45, 36)}, {32767, MAKELPARAM(41, 32)}}));
 }
 
 } // namespace

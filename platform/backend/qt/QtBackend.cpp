@@ -35,6 +35,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <atomic>
 #include <cmath>
@@ -172,6 +173,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { mouse(event, WM_LBUTTONDOWN); }
     void mouseReleaseEvent(QMouseEvent* event) override { mouse(event, WM_LBUTTONUP); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { mouse(event, WM_LBUTTONDBLCLK); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // Eighths of a degree, 120 a notch, as WHEEL_DELTA counts; a touchpad gives less at a time.
+        const QPoint p = event->position().toPoint();
+        plt::user::nativeWheel(hwnd_, event->angleDelta().y(), p.x(), p.y());
+    }
     void focusInEvent(QFocusEvent*) override { plt::user::nativeFocus(hwnd_); }
 
 private:
