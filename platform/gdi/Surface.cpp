@@ -44,8 +44,16 @@ void Surface::setPixel(int x, int y, std::uint32_t value)
         r[x] = static_cast<std::uint8_t>(value);
 }
 
+void Surface::keepDrawnArea()
+{
+    if (!drawnArea_)
+        drawnArea_.reset(new (std::nothrow) DrawnArea);
+    drawn(bounds()); // what it holds now has not been shown
+}
+
 void Surface::fill(std::uint32_t value)
 {
+    drawn(bounds());
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x)
             setPixel(x, y, value);

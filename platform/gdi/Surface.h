@@ -3,6 +3,7 @@
 // pixels.
 #pragma once
 
+#include "platform/gdi/DrawnArea.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/PixelFormat.h"
 #include "platform/kernel/LargeStore.h"
@@ -38,6 +39,17 @@ public:
 
     void fill(std::uint32_t value);
 
+    // A surface that a window system shows keeps the area drawn on it (DrawnArea.h): every
+    // function that writes its pixels says where, through drawn(). Others keep nothing.
+    void keepDrawnArea();
+    void drawn(const Rect& r)
+    {
+        if (drawnArea_)
+            drawnArea_->add(r.intersect(bounds()));
+    }
+    // Null for a surface that keeps no drawn area.
+    DrawnArea* drawnArea() const { return drawnArea_.get(); }
+
 private:
     Surface(int w, int h, PixelFormat f, std::size_t stride) : width_(w), height_(h), format_(f), stride_(stride) {}
 
@@ -48,6 +60,7 @@ private:
     PixelFormat format_;
     std::size_t stride_;
     kernel::LargeStore data_;
+    std::unique_ptr<DrawnArea> drawnArea_;
 };
 
 } // namespace plt::gdi

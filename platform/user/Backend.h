@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,13 @@ public:
     virtual DialogBaseUnits dialogBaseUnits(const DialogTemplate& t) { return baseUnitsOf(t); }
     // The rectangle (client coordinates) of the window's framebuffer changed.
     virtual void present(HWND hwnd, const RECT& rect) = 0;
+    // The rectangles of a region (client coordinates, banded: sorted by top then left, not
+    // overlapping, each band's rectangles of one height and apart) changed, all at once.
+    virtual void presentRegion(HWND hwnd, std::span<const RECT> rects)
+    {
+        for (const RECT& r : rects)
+            present(hwnd, r);
+    }
     // Every window's framebuffer is to be shown again (the system palette changed).
     virtual void presentAll() = 0;
     virtual void setCursor(HCURSOR cursor) = 0;

@@ -116,10 +116,34 @@ void presentPending(bool force)
         return;
     s.presentedEpoch = s.programEpoch;
     s.lastPresent = now;
-    // A window whose DC is out (an own DC always is) may have been drawn on.
+    // What was drawn since the last time, rectangle by rectangle; a framebuffer that keeps
+    // no drawn area (no memory for it) is shown whole while a DC of it is out.
+    std::vector<plt::gdi::Rect>& drawn = s.drawnRects;
     s.windows.forEach([&](std::uint16_t hwnd, const Window& w) {
-        if (w.framebuffer && w.visible && (w.ownDc || !w.lentDcs.empty()))
+        if (!w.framebuffer || !w.visible)
+            return;
+        plt::gdi::DrawnArea* area = w.framebuffer->drawnArea();
+        if (!area) {
+            if (w.ownDc || !w.lentDcs.empty())
+                presentNow(hwnd, clientBounds(w));
+            return;
+        }
+        if (area->empty())
+            return;
+        area->take(drawn);
+        // As one banded region: a window system merges a pile of overlapping rectangles one
+        // by one, at a cost that grows with the square of their number.
+        plt::gdi::Region shown = plt::gdi::Region::fromRects(drawn);
+        if (shown.intersect(clientBounds(w)) == plt::gdi::Complexity::Error) {
             presentNow(hwnd, clientBounds(w));
+            return;
+        }
+        std::vector<RECT>& rects = s.presentedRects;
+        rects.clear();
+        for (const plt::gdi::Region::Box& b : shown.rects())
+            rects.push_back(RECT{b.x1, b.y1, b.x2, b.y2});
+        if (!rects.empty())
+            backend().presentRegion(hwnd, rects);
     });
 }
 

@@ -45,6 +45,10 @@ struct UserState {
     std::uint64_t presentedEpoch = 0;
     Clock::time_point lastPresent{};
     std::uint64_t presentedPaletteSerial = 0;
+    // The rectangles of a window being presented, taken from its framebuffer's drawn area;
+    // kept so that presenting allocates nothing.
+    std::vector<plt::gdi::Rect> drawnRects;
+    std::vector<RECT> presentedRects;
     DWORD commDlgError = 0;
     // ModalLoops.h: the dialogs of the modal loops running (0: a backend's box), innermost
     // last, and the windows whose close waits for loops above them to end.

@@ -31,8 +31,11 @@ int clampExtent(int v)
 
 std::shared_ptr<plt::gdi::Surface> makeFramebuffer(int width, int height)
 {
-    return plt::gdi::Surface::create(std::max(width, 1), std::max(height, 1),
-        plt::gdi::gdiState().display.format());
+    std::shared_ptr<plt::gdi::Surface> fb
+        = plt::gdi::Surface::create(std::max(width, 1), std::max(height, 1), plt::gdi::gdiState().display.format());
+    if (fb)
+        fb->keepDrawnArea(); // the window system shows what is drawn on it, and only that
+    return fb;
 }
 
 bool isControlClass(const WindowClass& c, ControlKind& kind)

@@ -6,6 +6,9 @@
 #include "platform/gdi/Gdi.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 using namespace usertest;
 
@@ -237,6 +240,47 @@ TEST_F(UserTest, ThePaletteDisplayIsShownAgainWhenTheSystemPaletteChanges)
     SelectPalette(hdc, old, FALSE);
     ReleaseDC(a, hdc);
     DeleteObject(pal);
+}
+
+// The window system is shown what was drawn since it last looked, rectangle by rectangle:
+// a few scattered pixels are those pixels, not the client area; one more than the drawn area
+// keeps turns those it kept into their bounding box.
+TEST_F(UserTest, OnlyWhatWasDrawnIsPresented)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Recorder";
+    RegisterClass(&wc);
+    const HWND a = makeWindow();
+    drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    drain();
+    (void)headless().takePresented();
+    const HDC hdc = GetDC(a);
+    const HDC picture = CreateCompatibleDC(hdc);
+    const HBITMAP bits = CreateCompatibleBitmap(hdc, 150, 100);
+    const HGDIOBJ old = SelectObject(picture, bits);
+    const auto presentedArea = [&](int pixels) {
+        std::vector<plt::gdi::Rect> before; // what window creation and erasing drew
+        plt::user::userState().window(a)->framebuffer->drawnArea()->take(before);
+        (void)headless().takePresented();
+        std::vector<POINT> points;
+        for (int i = 0; i < pixels; ++i)
+            points.push_back({10 + i * 13, 5 + i * 7});
+        BitBltPixels(hdc, 0, 0, picture, 0, 0, points.data(), int(points.size()), SRCCOPY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // past the presenting interval
+        drain();
+        long area = 0;
+        for (const RECT& r : headless().takePresented())
+            area += long(r.right - r.left) * (r.bottom - r.top);
+        return area;
+    };
+    EXPECT_EQ(presentedArea(6), 6);
+    EXPECT_EQ(presentedArea(10), 105L * 57 + 1) << "the first nine as their bounding box, (10, 5) to (115, 62), the tenth alone";
+    SelectObject(picture, old);
+    DeleteObject(bits);
+    DeleteDC(picture);
+    ReleaseDC(a, hdc);
 }
 
 // On the palette display a window that becomes active is asked to realize its palette, and a

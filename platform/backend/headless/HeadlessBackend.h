@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plt::backend {
@@ -38,7 +39,12 @@ public:
     void setFocus(HWND) override {}
     void activate(HWND) override {}
     void controlChanged(HWND) override {}
-    void present(HWND, const RECT&) override { ++presents_; }
+    void present(HWND, const RECT& rect) override
+    {
+        ++presents_;
+        if (presented_.size() < kMostPresentedKept)
+            presented_.push_back(rect);
+    }
     void presentAll() override { ++presentAlls_; }
     void setCursor(HCURSOR) override {}
 
@@ -65,6 +71,8 @@ public:
     const std::vector<plt::user::OpenFileRequest>& openFileRequests() const { return openFileRequests_; }
     int beeps() const { return beeps_; }
     long presents() const { return presents_; }
+    // The rectangles presented since the last call (the first kMostPresentedKept of them).
+    std::vector<RECT> takePresented() { return std::exchange(presented_, {}); }
     long presentAlls() const { return presentAlls_; }
 
 private:
@@ -81,6 +89,8 @@ private:
     int beeps_ = 0;
     long presents_ = 0;
     long presentAlls_ = 0;
+    static constexpr std::size_t kMostPresentedKept = 4096;
+    std::vector<RECT> presented_;
 };
 
 // The current backend when it is the headless one, else nullptr.

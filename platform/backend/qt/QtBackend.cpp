@@ -153,8 +153,9 @@ protected:
         // where whole pixels would come out in uneven widths.
         const qreal ratio = devicePixelRatioF();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
-        const QRect r = event->rect();
-        painter.drawImage(r.topLeft(), image, r);
+        // Only what was asked for: a step of scattered pixels is a few small rectangles.
+        for (const QRect& r : event->region())
+            painter.drawImage(r.topLeft(), image, r);
     }
     void resizeEvent(QResizeEvent*) override
     {
@@ -588,6 +589,20 @@ public:
             n->view->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
     }
 
+    void presentRegion(HWND hwnd, std::span<const RECT> rects) override
+    {
+        Native* n = native(hwnd);
+        if (!n || !n->view || rects.empty())
+            return;
+        std::vector<QRect>& qrects = presentedRects_;
+        qrects.clear();
+        for (const RECT& r : rects)
+            qrects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        QRegion region;
+        region.setRects(qrects.data(), int(qrects.size())); // already banded: no merging
+        n->view->update(region);
+    }
+
     void presentAll() override
     {
         for (auto& [hwnd, n] : natives_)
@@ -962,6 +977,7 @@ private:
     void watchFocus(QWidget* widget, HWND hwnd) { widget->installEventFilter(new FocusWatch(hwnd, widget)); }
 
     std::map<HWND, Native> natives_;
+    std::vector<QRect> presentedRects_; // kept so that presenting allocates nothing
     std::atomic<QAbstractEventDispatcher*> dispatcher_;
     bool cursorOverride_ = false;
 };

@@ -127,6 +127,7 @@ BOOL BitBltPixels(HDC hdcDest, int x, int y, HDC hdcSrc, int xs, int ys, const P
             return false;
         d = to.row(int(dy)) + std::size_t(dx) * bpp;
         s = from.row(int(sy)) + std::size_t(sx) * bpp;
+        to.drawn(Rect{int(dx), int(dy), int(dx) + 1, int(dy) + 1});
         return true;
     };
     // The pixels of a chunk are all asked for before any is copied, so that their misses

@@ -164,6 +164,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
         return CLR_INVALID;
     const std::uint32_t px = physicalColor(g, *dc, color);
     dc->target().setPixel(dx, dy, px);
+    dc->target().drawn(Rect{dx, dy, dx + 1, dy + 1});
     return colorOfPixel(g, dc->format(), px);
 }
 

@@ -82,8 +82,10 @@ bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, con
     if (usesSource && isPlainCopy(dst, *src, rop)) {
         for (const Rect& clip : dst.clipRects()) {
             const Rect r = bounded.intersect(clip);
-            if (!r.empty())
+            if (!r.empty()) {
+                target.drawn(r);
                 copyRows(target, r, *source, r.left + dxs, r.top + dys);
+            }
         }
         return true;
     }
@@ -105,6 +107,7 @@ bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, con
         const Rect r = bounded.intersect(clip);
         if (r.empty())
             continue;
+        target.drawn(r);
         const std::size_t rowBytes = std::size_t(r.width()) * std::size_t(bpp);
         std::uint8_t* srcRow = nullptr;
         if (usesSource && (conversion.needed() || sameSurface)) {

@@ -122,6 +122,7 @@ bool blendDevice(DeviceContext& dst, const Rect& rect, const DeviceContext& from
         const Rect r = bounded.intersect(clip);
         if (r.empty())
             continue;
+        target.drawn(r);
         const std::size_t column = std::size_t(r.left - bounded.left) * 4;
         for (int y = r.top; y < r.bottom; ++y) {
             const std::size_t row = std::size_t(y - bounded.top);

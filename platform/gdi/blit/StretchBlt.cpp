@@ -186,6 +186,7 @@ bool stretchBltDevice(const GdiState& gdi, DeviceContext& dst, Span dx, Span dy,
         }
         if (n == 0)
             continue;
+        target.drawn(Rect{first, r.top, first + n, r.bottom});
         PatternBand band;
         if (usesPattern && !band.prepare(pattern, first, r.top, n, r.height()))
             return false;

@@ -141,6 +141,7 @@ DibStatus dibToSurface(const DibBits& dib, DibColorMap& colors, const Rect& area
         return refuse("DIB scan band outside the image");
     const bool wide = bytesPerPixel(out.format()) == 4;
     const int n = area.width();
+    out.drawn(Rect{ox, oy, ox + n, oy + area.height()});
     const std::size_t outOffset = std::size_t(ox) * std::size_t(bytesPerPixel(out.format()));
 
     if (!d.isRle()) {

@@ -100,6 +100,7 @@ bool SpanPainter::paintRow(int y, int left, int right)
         else
             fillSolid(pat, color_, count, bpp);
     }
+    dc_.target().drawn(Rect{left, y, right, y + 1});
     std::uint8_t* dst = dc_.target().row(y) + std::size_t(left) * std::size_t(bpp);
     if (!maskGaps_) {
         op_.apply(dst, nullptr, pat, count);

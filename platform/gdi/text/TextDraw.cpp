@@ -52,6 +52,7 @@ public:
 
     void fillSpan(int y, int x0, int x1, std::uint32_t pixel)
     {
+        surface_.drawn(Rect{x0, y, x1, y + 1});
         std::uint8_t* row = surface_.row(y);
         if (bytesPerPixel(surface_.format()) == 1) {
             std::memset(row + x0, int(pixel), std::size_t(x1 - x0));
@@ -63,6 +64,7 @@ public:
 
     void putPixel(int x, int y, std::uint32_t pixel)
     {
+        surface_.drawn(Rect{x, y, x + 1, y + 1});
         std::uint8_t* row = surface_.row(y);
         if (bytesPerPixel(surface_.format()) == 1)
             row[x] = std::uint8_t(pixel);
