@@ -138,30 +138,65 @@ WORD clockWipe(const EffectCall& c)
 // The step that makes the hand longer than Rmax still ends on a tip of the shorter hand,
 // so the full turn at the final length is counted from the next tip, and ends up to dTheta
 // beyond a whole turn, whenever that shorter hand does not reach every corner itself.
+// The spiral's hand: where it points and how long it is, step by step.
+class SpiralHand {
+public:
+    SpiralHand(const Rect& t, int nGrain, int nSubGrain)
+        : dTheta_(sweepStep(nGrain)), reach_(handReach(t, centreOf(t), dTheta_)),
+          rMax_(std::max((t.cy + t.cx) * 0.5, reach_)), g_(atLeastOne(nSubGrain)), turnStep_(dTheta_ * kOneOverTwoPi)
+    {
+        if (rMax_ < g_)
+            g_ = int(rMax_);
+        r_ = g_;
+    }
+
+    bool more() const { return r_ <= rMax_ || end_ > theta_; }
+    // The hand moves on by one step of the sweep.
+    void turn()
+    {
+        turns_ += turnStep_;
+        theta_ += dTheta_;
+    }
+    // After a step is drawn: the hand grows, until it is longer than Rmax.
+    void grow()
+    {
+        if (r_ > rMax_)
+            return;
+        const double shorter = r_;
+        r_ += int(turns_ + 1) * g_;
+        if (r_ > rMax_ && end_ == 0)
+            end_ = theta_ + kTwoPi + (shorter < reach_ ? dTheta_ : 0);
+    }
+
+    int start() const { return g_; }
+    double theta() const { return theta_; }
+    double length() const { return r_; }
+
+private:
+    double dTheta_;
+    double reach_;
+    double rMax_;
+    int g_;
+    double turnStep_;
+    double r_ = 0;
+    double theta_ = 0;
+    double turns_ = 0;
+    double end_ = 0;
+};
+
 WORD spiralWipe(const EffectCall& c)
 {
     FrameDrawer draw(c, Drawing::Copy);
     const Rect& t = draw.target();
     if (t.empty())
         return draw.result();
-    const double dTheta = sweepStep(c.nGrain);
     const POINT centre = centreOf(t);
-    const double reach = handReach(t, centre, dTheta);
-    const double rMax = std::max((t.cy + t.cx) * 0.5, reach);
-    int g = atLeastOne(c.nSubGrain);
-    if (rMax < g)
-        g = int(rMax);
-    const double turnStep = dTheta * kOneOverTwoPi;
-    double r = g;
-    double theta = 0;
-    double turns = 0;
-    double end = 0;
-    POINT tip{centre.x, centre.y - g};
-    while (r <= rMax || end > theta) {
-        turns += turnStep;
+    SpiralHand hand(t, c.nGrain, c.nSubGrain);
+    POINT tip{centre.x, centre.y - hand.start()};
+    while (hand.more()) {
         const POINT previous = tip;
-        theta += dTheta;
-        tip = tipAt(centre, theta + kHalfPi, r, -1);
+        hand.turn();
+        tip = tipAt(centre, hand.theta() + kHalfPi, hand.length(), -1);
         const POINT triangle[] = {centre, previous, tip};
         scoped::Object shape(CreatePolygonRgn(triangle, 3, ALTERNATE));
         if (shape) {
@@ -170,12 +205,7 @@ WORD spiralWipe(const EffectCall& c)
         }
         if (engine::FrameStep())
             break;
-        if (r <= rMax) {
-            const double shorter = r;
-            r += int(turns + 1) * g;
-            if (r > rMax && end == 0)
-                end = theta + kTwoPi + (shorter < reach ? dTheta : 0);
-        }
+        hand.grow();
     }
     return draw.result();
 }
@@ -368,29 +398,11 @@ std::int64_t spiralSteps(int grain, int subGrain, int cx, int cy)
 {
     if (cx < 1 || cy < 1)
         return 0;
-    const Rect t{0, 0, cx, cy};
-    const double dTheta = sweepStep(grain);
-    const double reach = handReach(t, centreOf(t), dTheta);
-    const double rMax = std::max((cy + cx) * 0.5, reach);
-    int g = atLeastOne(subGrain);
-    if (rMax < g)
-        g = int(rMax);
-    const double turnStep = dTheta * kOneOverTwoPi;
-    double r = g;
-    double theta = 0;
-    double turns = 0;
-    double end = 0;
+    SpiralHand hand(Rect{0, 0, cx, cy}, grain, subGrain);
     std::int64_t steps = 0;
-    while (r <= rMax || end > theta) {
-        turns += turnStep;
-        theta += dTheta;
-        ++steps;
-        if (r <= rMax) {
-            const double shorter = r;
-            r += int(turns + 1) * g;
-            if (r > rMax && end == 0)
-                end = theta + kTwoPi + (shorter < reach ? dTheta : 0);
-        }
+    for (; hand.more(); ++steps) {
+        hand.turn();
+        hand.grow();
     }
     return steps;
 }

@@ -26,6 +26,22 @@ class DdeTest : public ::testing::Test {
 protected:
     PrivateFolders folders;
     std::string log = folders.dir / "server.log";
+
+    // A peer of this user: a raw socket connected to this program's endpoint; -1 when the
+    // connection fails.
+    int connectRawPeer() const
+    {
+        const fs::path socketPath = folders.dir.path() / "run" / "peltrano" / (std::to_string(::getpid()) + ".sock");
+        const int peer = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socketPath.c_str());
+        if (::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(peer);
+            return -1;
+        }
+        return peer;
+    }
 };
 
 TEST_F(DdeTest, AtomsCountReferencesAndIgnoreCase)
@@ -203,13 +219,8 @@ TEST_F(DdeTest, GarbageFromAPeerIsDroppedAndItsEndTerminatesTheConversation)
     const ATOM service = GlobalAddAtom("PROGMAN"); // joins
     const std::size_t blocks = plt::kernel::liveGlobalBlocks();
 
-    // A peer of this user: a raw socket on this program's endpoint.
-    const fs::path socketPath = folders.dir.path() / "run" / "peltrano" / (std::to_string(::getpid()) + ".sock");
-    const int peer = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int peer = connectRawPeer();
+    ASSERT_GE(peer, 0);
 
     const auto sendBytes = [&](const std::vector<std::byte>& b) { ::send(peer, b.data(), b.size(), 0); };
     sendBytes(std::vector<std::byte>(5, std::byte{0xFF}));
@@ -266,12 +277,8 @@ TEST_F(DdeTest, APeerCannotFillTheWindowTable)
     const ATOM service = GlobalAddAtom("PROGMAN"); // joins
     const std::size_t blocks = plt::kernel::liveGlobalBlocks();
 
-    const fs::path socketPath = folders.dir.path() / "run" / "peltrano" / (std::to_string(::getpid()) + ".sock");
-    const int peer = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int peer = connectRawPeer();
+    ASSERT_GE(peer, 0);
     using plt::user::Frame;
     using plt::user::FrameType;
     const auto sendFrame = [&](const Frame& f) {
