@@ -75,14 +75,17 @@ void oneBitBlt(benchmark::State& state)
 }
 
 // Times every step of a transition: from one FrameStep to the next (the first from the start).
+// A step is timed with the screen read, as a window system or the renderer reads it: drawing
+// the platform keeps back until the screen is read counts in the step that drew it.
 struct StepClock : engine::FrameObserver {
     using Clock = std::chrono::steady_clock;
     Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     long steps = 0;
     double worstUs = 0;
-    void onFrame(HDC, int) override
+    void onFrame(HDC hdcTarget, int) override
     {
+        GetPixel(hdcTarget, 0, 0);
         const Clock::time_point now = Clock::now();
         worstUs = std::max(worstUs, std::chrono::duration<double, std::micro>(now - last).count());
         last = now;

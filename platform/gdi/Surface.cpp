@@ -23,6 +23,12 @@ std::unique_ptr<Surface> Surface::create(int width, int height, PixelFormat form
     return surface;
 }
 
+Surface::~Surface()
+{
+    if (inNarrowBatch_)
+        doNarrowCopies();
+}
+
 std::uint32_t Surface::pixel(int x, int y) const
 {
     const std::uint8_t* r = row(y);

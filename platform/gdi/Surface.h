@@ -14,6 +14,8 @@
 
 namespace plt::gdi {
 
+void doNarrowCopies(); // blit/NarrowCopies.h
+
 class Surface {
 public:
     // Largest side and largest pixel store a surface may have; the platform's coordinates
@@ -23,6 +25,10 @@ public:
 
     // nullptr when a side is outside 1..kMaxSide or the memory cannot be had. Pixels are 0.
     static std::unique_ptr<Surface> create(int width, int height, PixelFormat format);
+    // Copies kept back from or into it are done before its pixels go.
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -30,8 +36,22 @@ public:
     std::size_t stride() const { return stride_; }
     Rect bounds() const { return {0, 0, width_, height_}; }
 
-    std::uint8_t* row(int y) { return pixels() + std::size_t(y) * stride_; }
-    const std::uint8_t* row(int y) const { return pixels() + std::size_t(y) * stride_; }
+    // Every access to the pixels goes through row(): copies kept back for this surface
+    // (blit/NarrowCopies.h) are done first.
+    std::uint8_t* row(int y)
+    {
+        if (inNarrowBatch_)
+            doNarrowCopies();
+        return pixels() + std::size_t(y) * stride_;
+    }
+    const std::uint8_t* row(int y) const
+    {
+        if (inNarrowBatch_)
+            doNarrowCopies();
+        return pixels() + std::size_t(y) * stride_;
+    }
+    void enterNarrowBatch() const { inNarrowBatch_ = true; }
+    void leaveNarrowBatch() const { inNarrowBatch_ = false; }
 
     // The pixel value at (x, y), which must lie inside the surface.
     std::uint32_t pixel(int x, int y) const;
@@ -61,6 +81,7 @@ private:
     std::size_t stride_;
     kernel::LargeStore data_;
     std::unique_ptr<DrawnArea> drawnArea_;
+    mutable bool inNarrowBatch_ = false;
 };
 
 } // namespace plt::gdi

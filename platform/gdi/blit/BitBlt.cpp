@@ -2,7 +2,9 @@
 
 #include "platform/gdi/GdiState.h"
 #include "platform/gdi/blit/BrushPattern.h"
+#include "platform/gdi/blit/NarrowCopies.h"
 #include "platform/gdi/blit/RowOp.h"
+#include "platform/gdi/blit/ShortRow.h"
 #include "platform/gdi/blit/Scratch.h"
 #include "platform/gdi/blit/SourceConversion.h"
 
@@ -11,27 +13,6 @@
 namespace plt::gdi {
 
 namespace {
-
-// Copies a row of up to 32 bytes between rows that do not overlap, in 8-byte words: a
-// narrow band (a column of a wipe) is thousands of such rows, where a call per row costs
-// more than the copy.
-inline void copyShortRow(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, s + i, 8);
-        std::memcpy(d + i, &v, 8);
-    }
-    if (i + 4 <= bytes) { // a 32-bit pixel in one move
-        std::uint32_t v;
-        std::memcpy(&v, s + i, 4);
-        std::memcpy(d + i, &v, 4);
-        i += 4;
-    }
-    for (; i < bytes; ++i)
-        d[i] = s[i];
-}
 
 // Copies rows in place; the order keeps an overlapping copy within one surface correct.
 void copyRows(Surface& dst, const Rect& r, const Surface& src, int sx, int sy)
@@ -84,7 +65,8 @@ bool bitBltDevice(const GdiState& gdi, DeviceContext& dst, const Rect& rect, con
             const Rect r = bounded.intersect(clip);
             if (!r.empty()) {
                 target.drawn(r);
-                copyRows(target, r, *source, r.left + dxs, r.top + dys);
+                if (!keepNarrowCopy(target, r, *source, r.left + dxs, r.top + dys))
+                    copyRows(target, r, *source, r.left + dxs, r.top + dys);
             }
         }
         return true;
