@@ -1,7 +1,11 @@
 // The help documents the build puts beside the programs: every effect has a page and an
-// animated preview, every link and picture of every page leads to a file of the help, and
-// each book's contents list its pages and nothing outside them.
+// animated preview, every link and picture of every page leads to a file of the help, each
+// book's contents list its pages and nothing outside them, and the pages on the command lines
+// name every option the programs' own usage texts list.
+#include "demo/CommandLine.h"
+#include "demo/FolderShowOptions.h"
 #include "engine/EffectCatalogue.h"
+#include "render/RenderOptions.h"
 
 #include <gif_lib.h>
 
@@ -38,6 +42,58 @@ std::vector<fs::path> pagesOf(const std::string& book)
         if (entry.path().extension() == ".html")
             pages.push_back(entry.path());
     return pages;
+}
+
+// Every long option ("--name") a usage text names.
+std::set<std::string> optionsNamedIn(const std::string& usage)
+{
+    const std::regex option(R"((^|[^a-z-])(--[a-z][a-z-]*))");
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[2]);
+    return names;
+}
+
+// Whether a page names the option as itself, not as the start of a longer one.
+bool namesOption(const std::string& html, const std::string& option)
+{
+    return std::regex_search(html, std::regex("(^|[^a-z-])" + option + "([^a-z-]|$)"));
+}
+
+TEST(HelpDocuments, TheCommandLinePagesNameEveryOptionTheProgramsList)
+{
+    const std::string renderer = readFile(kBin / "PELTRANO" / "renderer.html");
+    const std::string folderShow = readFile(kBin / "PELTRANO" / "folder-show.html");
+    ASSERT_FALSE(renderer.empty());
+    ASSERT_FALSE(folderShow.empty());
+
+    // The folder-show flags as the programs' --help tells them, each one the parser reads:
+    // the list is the parser's own, and the help on it cannot fall behind it.
+    const std::set<std::string> flags = optionsNamedIn(std::string(demo::folderShowFlagsHelp()));
+    EXPECT_TRUE(flags.count("--transition")) << demo::folderShowFlagsHelp();
+    for (const std::string& flag : flags) {
+        const std::vector<std::string> args{flag, "1"};
+        std::size_t i = 0;
+        demo::FolderShowOptions options;
+        EXPECT_TRUE(demo::readFolderShowFlag(args, i, options).matched) << flag << " is told but not read";
+        EXPECT_TRUE(namesOption(folderShow, flag)) << "the page on folder shows lacks " << flag;
+        EXPECT_TRUE(namesOption(renderer, flag)) << "the renderer's page lacks " << flag;
+    }
+
+    const struct {
+        const char* page;
+        const std::string* html;
+        std::string usage;
+    } kUsages[] = {
+        {"folder-show", &folderShow, demo::UsageText()},
+        {"renderer", &renderer, render::usageText()},
+    };
+    for (const auto& program : kUsages) {
+        const std::set<std::string> options = optionsNamedIn(program.usage);
+        EXPECT_TRUE(options.count("--effect")) << program.page;
+        for (const std::string& option : options)
+            EXPECT_TRUE(namesOption(*program.html, option)) << program.page << " lacks " << option;
+    }
 }
 
 TEST(HelpDocuments, EveryLinkAndPictureLeadsToAFileOfTheHelp)

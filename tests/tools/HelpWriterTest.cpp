@@ -230,7 +230,7 @@ TEST(EffectPagesOfABook, EveryEffectHasAPageWithItsFactsAndPreview)
     HelpBook book;
     book.name = "FX";
     book.pages.push_back({"index", "Effects", 0, {}, ""});
-    for (const char* id : {"defaults", "transparency", "displays"})
+    for (const char* id : {"settings", "defaults", "transparency", "displays"})
         book.pages.push_back({id, id, 1, {}, ""});
     AddEffectPages(book, prose);
 
@@ -243,6 +243,22 @@ TEST(EffectPagesOfABook, EveryEffectHasAPageWithItsFactsAndPreview)
     const HelpPage* blinds = book.find("effect-009");
     ASSERT_NE(blinds, nullptr);
     EXPECT_NE(blinds->body.find("<td>640 &times; 480</td><td>8</td><td>0</td><td>39</td>"), std::string::npos);
+    // What a transition time does, from each effect's step model.
+    const struct {
+        const char* id;
+        const char* says;
+    } kTimed[] = {
+        {"effect-000", "at once, whatever time is asked"},
+        {"effect-001", "The grain sets its number of steps"},
+        {"effect-030", "No setting changes its number of steps"},
+        {"effect-039", "a frame per 20 pixels of the target"},
+    };
+    for (const auto& timed : kTimed) {
+        const HelpPage* effect = book.find(timed.id);
+        ASSERT_NE(effect, nullptr) << timed.id;
+        EXPECT_NE(effect->body.find("<h2>A transition time</h2>"), std::string::npos) << timed.id;
+        EXPECT_NE(effect->body.find(timed.says), std::string::npos) << timed.id << ": " << effect->body;
+    }
     for (int n = 0; n < engine::kEffectCount; ++n) {
         char id[16];
         std::snprintf(id, sizeof id, "effect-%03d", n);

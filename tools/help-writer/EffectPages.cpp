@@ -130,6 +130,37 @@ std::string defaultsTable(int n)
     return html;
 }
 
+// What a transition asked to last a time does with the effect, from its step model.
+std::string timedText(int n)
+{
+    const effects::RegisteredEffect* effect = effects::FindRegisteredEffect(n);
+    if (!effect || !effect->stepModel.steps)
+        return "The picture appears in one copy, at once, whatever time is asked.";
+    const engine::StepModel& model = effect->stepModel;
+    std::string text;
+    switch (model.knobs) {
+    case engine::StepKnobs::Grain:
+        text = "The grain sets its number of steps: asked to last a time, a grain of -1 is chosen for the "
+               "size of the picture so that the effect makes about one step per frame of the display.";
+        break;
+    case engine::StepKnobs::GrainAndSubGrain:
+        text = "The grain and the subgrain set its number of steps: asked to last a time, those of -1 are "
+               "chosen for the size of the picture so that the effect makes about one step per frame of the "
+               "display.";
+        break;
+    case engine::StepKnobs::None:
+        text = "No setting changes its number of steps: asked to last a time, it keeps its steps and spreads "
+               "them over the time, drawing together those whose time has come.";
+        break;
+    }
+    if (model.keepsShapes)
+        text += " The grains set the size of the shapes it draws, so they are made smaller only where the "
+                "steps would be too few, never larger.";
+    if (model.fixedBecause)
+        text += std::string(" Its steps follow from how it draws: ") + EscapeHtml(model.fixedBecause) + ".";
+    return text;
+}
+
 std::string effectBody(int n, const EffectProse& prose, const FamilyText& family)
 {
     const EffectText& text = prose.effect(n);
@@ -143,6 +174,7 @@ std::string effectBody(int n, const EffectProse& prose, const FamilyText& family
     html += "<h2>Settings</h2>\n<table class=\"facts\">\n" + row("Grain", text.grain) + row("Subgrain", text.subgrain)
         + row("Delay", text.delay) + "</table>\n";
     html += "<h2>Default values</h2>\n" + defaultsTable(n);
+    html += "<h2>A transition time</h2>\n<p>" + timedText(n) + " See [[settings]].</p>\n";
     html += "<h2>Transparency</h2>\n<p><b>Method " + std::to_string(info.nTransMethod) + ".</b> "
         + prose.text("method-" + std::to_string(info.nTransMethod)) + " See [[transparency]].</p>\n";
     html += "<h2>Display</h2>\n<p>" + prose.text(prose.needsPaletteDisplay(n) ? "display-palette" : "display-any")

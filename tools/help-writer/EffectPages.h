@@ -11,7 +11,8 @@
 //                      introduction)
 //
 // Every effect gets a page "effect-NNN" with its number, name, family, what grain, subgrain
-// and delay mean for it, its default values, its transparency method, whether it needs a
+// and delay mean for it, its default values, which settings follow a transition time (from
+// its step model), its transparency method, whether it needs a
 // palette display and its animated preview "@book/preview-NNN.gif"; every family gets a page
 // "family-KEY" and the book a page "gallery" with all previews side by side. The display
 // field is "palette" for effects that only run on a 256-colour palette display.
