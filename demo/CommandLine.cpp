@@ -64,8 +64,9 @@ nor written.
 The options above are those of peltrano-render --show FOLDER too. A value may also be given
 as --OPTION=VALUE.
 
-Keys while a show runs: Escape stops it, F11 turns full screen on or off, Right or Space
-shows the next slide, Left the previous one.
+Keys while a show runs: Escape stops it, F11 turns full screen on or off, P pauses and
+resumes it; Right, Space, PageDown, a click or the wheel towards you show the next slide,
+Left, PageUp or the wheel away the previous one.
 
 Exit codes: 0 done, 1 a path that does not exist or paths without pictures,
 2 an unknown option or a bad value.
