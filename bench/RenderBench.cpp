@@ -8,6 +8,12 @@
 // floor: the two pictures read, and per frame one full-frame BitBlt and one read of the
 // frame; its ratio is the share of our time the floor takes (1 would be the floor itself).
 //
+// The pixel fade as a list of frames (--no-png: about a hundred thousand steps of twenty
+// pixels each, none of them read as a picture) against the same transition to one final PNG:
+// the list's work beyond the transition's is a line per step and the copy of the pixels each
+// step draws, so the list should take at most three times the PNG's time (a ratio of 1/3 or
+// more).
+//
 // A dissolve (the pixel fade), a mosaic and a growing circle against xfade's dissolve,
 // pixelize and circleopen: each given --duration 1 and sampled at 30 frames a second into a
 // sink that reads every frame it is handed, as ffmpeg's raw frames are written.
@@ -185,6 +191,28 @@ void renderWipe(benchmark::State& state)
     }
 }
 
+// The pixel fade from black, written as frames.csv alone or as the one picture at its end.
+void renderPixelFade(benchmark::State& state, bool list)
+{
+    const Pictures& p = pictures();
+    std::ostringstream out, err;
+    render::RenderIo io{out, err, false};
+    const std::filesystem::path output = p.folder / (list ? "fade-frames" : "fade.png");
+    std::vector<std::string> args
+        = {"--from-color", "000000", "--to", (p.folder / "to.bmp").string(), "--effect", "39", "--out", output.string()};
+    if (list)
+        args.push_back("--no-png");
+    for (auto _ : state) {
+        if (render::runRender(args, io) != 0) {
+            state.SkipWithError(err.str().c_str());
+            break;
+        }
+        state.PauseTiming();
+        std::filesystem::remove_all(output);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,6 +222,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("RenderWipe_1080p_1s/ref:FfmpegXfade_1080p_1s", renderWipe)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WipeFloor_1080p_31frames", wipeFloor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RenderWipe_1080p_1s/ref:WipeFloor_1080p_31frames", renderWipe)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RenderPixelFadePng_1080p", renderPixelFade, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RenderPixelFadeList_1080p/ref:RenderPixelFadePng_1080p", renderPixelFade, true)
+        ->Unit(benchmark::kMillisecond);
     // Each effect against the xfade transition like it: the pixel fade (39), the mosaic (50)
     // and the growing circles from the centre (82).
     const std::pair<const char*, const char*> pairs[] = {{"39", "dissolve"}, {"50", "pixelize"}, {"82", "circleopen"}};

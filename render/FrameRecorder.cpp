@@ -6,13 +6,17 @@
 namespace render {
 
 FrameRecorder::FrameRecorder(FrameCapture& capture, FrameSink& sink, ProgressBar& progress)
-    : capture_(capture), sink_(sink), progress_(progress), pipeline_(sink)
+    : capture_(capture), sink_(sink), progress_(progress), pipeline_(sink), mirror_(capture),
+      readsPixels_(sink.readsPixels())
 {
 }
 
 FrameRecorder::~FrameRecorder() { engine::SetFrameObserver(nullptr); }
 
-bool FrameRecorder::open() { return pipeline_.open(capture_.width(), capture_.height()); }
+bool FrameRecorder::open()
+{
+    return pipeline_.open(capture_.width(), capture_.height()) && (readsPixels_ || mirror_.open());
+}
 
 bool FrameRecorder::fail(const std::string& message)
 {
@@ -21,13 +25,26 @@ bool FrameRecorder::fail(const std::string& message)
     return false;
 }
 
-void FrameRecorder::capture() { capture_.capture(pipeline_.next()); }
-
-bool FrameRecorder::sameAsLast()
+void FrameRecorder::capture()
 {
+    if (readsPixels_)
+        capture_.capture(pipeline_.next());
+    else
+        mirror_.update();
+}
+
+bool FrameRecorder::changedSinceLast()
+{
+    if (!readsPixels_) {
+        if (mirror_.same())
+            return false;
+        mirror_.update();
+        return true;
+    }
+    capture();
     const std::span<const std::uint8_t> last = pipeline_.last();
     const std::span<std::uint8_t> now = pipeline_.next();
-    return !last.empty() && std::memcmp(now.data(), last.data(), now.size()) == 0;
+    return last.empty() || std::memcmp(now.data(), last.data(), now.size()) != 0;
 }
 
 bool FrameRecorder::begin()
@@ -81,9 +98,14 @@ bool FrameRecorder::recordIfShown(int effect, const std::function<std::optional<
         return false;
     if (!holdMs)
         return true;
-    capture();
-    if (*holdMs > 0 || !sameAsLast())
+    // An end held on screen is a frame of its own; one held for no time is a frame only when
+    // it shows something the last frame did not.
+    if (*holdMs > 0) {
+        capture();
         emit(*holdMs);
+    } else if (changedSinceLast()) {
+        emit(0);
+    }
     return !failed();
 }
 

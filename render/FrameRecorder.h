@@ -8,7 +8,9 @@
 // see, not what the rendering took.
 //
 // The screen is read only for the frames the sink shows, into the ring of a FramePipeline:
-// the sink works on its own thread while the engine draws on.
+// the sink works on its own thread while the engine draws on. For a sink that reads no pixels
+// (a list of frame times) the screen is not read whole at all: a ScreenMirror keeps the last
+// frame by copying what was drawn since, enough to tell whether a transition's end is new.
 #pragma once
 
 #include "engine/Pacing.h"
@@ -16,6 +18,7 @@
 #include "render/FramePipeline.h"
 #include "render/FrameSink.h"
 #include "render/ProgressBar.h"
+#include "render/ScreenMirror.h"
 
 #include <functional>
 #include <optional>
@@ -52,14 +55,19 @@ private:
     void onFrame(HDC hdcTarget, int nDelay) override;
     void emit(int delayMs);
     bool fail(const std::string& message);
-    // Reads the screen into the ring's next buffer.
+    // Reads the screen as the next frame: into the ring's next buffer, or for a sink that
+    // reads no pixels into the mirror.
     void capture();
-    bool sameAsLast();
+    // Whether the screen shows a frame other than the last one handed on; after it, the
+    // screen is read as the next frame.
+    bool changedSinceLast();
 
     FrameCapture& capture_;
     FrameSink& sink_;
     ProgressBar& progress_;
     FramePipeline pipeline_;
+    ScreenMirror mirror_;
+    bool readsPixels_;
     int effect_ = 0;
     long nextIndex_ = 1;
     long nextTimeMs_ = 0;

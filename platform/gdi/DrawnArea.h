@@ -3,9 +3,11 @@
 // copies those, not the frame.
 //
 // Invariants: the rectangles are non-empty and cover every pixel drawn since the last take
-// (they may overlap, and may cover more); there are at most kMostRects of them. Past that
-// many the list becomes its bounding box. The limit is low because the window system shows
-// each rectangle on its own (Qt's X11 backing store puts and flushes them one by one, and
+// (they may overlap, and may cover more); there are at most mostRects() of them. Past that
+// many the list becomes its bounding box. The limit is its owner's: a reader that copies the
+// rectangles itself takes many (kReaderRects), since a copy costs the pixels it covers and a
+// bounding box can cost the frame. The window system's limit is low (kWindowRects) because
+// it shows each rectangle on its own (Qt's X11 backing store puts and flushes them one by one, and
 // merges them at a cost that grows with the square of their number): measured on a pixel
 // fade under Xvfb, 8 rectangles a frame took the program to 30 % of a core and the X server
 // to 10 % (a whole frame: 41 % and 30 %), while 32 took the program to a full core.
@@ -13,6 +15,7 @@
 
 #include "platform/gdi/Geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -20,9 +23,15 @@ namespace plt::gdi {
 
 class DrawnArea {
 public:
-    static constexpr std::size_t kMostRects = 8;
+    static constexpr std::size_t kWindowRects = 8;
+    static constexpr std::size_t kReaderRects = 256;
 
-    DrawnArea() { rects_.reserve(kMostRects); }
+    explicit DrawnArea(std::size_t mostRects = kWindowRects) : mostRects_(std::max<std::size_t>(mostRects, 1))
+    {
+        rects_.reserve(mostRects_);
+    }
+
+    std::size_t mostRects() const { return mostRects_; }
 
     void add(const Rect& r)
     {
@@ -30,7 +39,7 @@ public:
             return;
         if (!rects_.empty() && extendsLast(r))
             return;
-        if (rects_.size() == kMostRects) {
+        if (rects_.size() == mostRects_) {
             collapse(r);
             return;
         }
@@ -45,8 +54,8 @@ public:
     {
         out.clear();
         out.swap(rects_);
-        if (rects_.capacity() < kMostRects)
-            rects_.reserve(kMostRects);
+        if (rects_.capacity() < mostRects_)
+            rects_.reserve(mostRects_);
     }
 
 private:
@@ -80,6 +89,7 @@ private:
         rects_.push_back(box);
     }
 
+    std::size_t mostRects_;
     std::vector<Rect> rects_;
 };
 

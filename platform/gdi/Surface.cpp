@@ -57,6 +57,16 @@ void Surface::keepDrawnArea()
     drawn(bounds()); // what it holds now has not been shown
 }
 
+DrawnArea* Surface::keepReaderArea(std::size_t mostRects)
+{
+    if (readerArea_ && readerArea_->mostRects() == mostRects)
+        return readerArea_.get();
+    readerArea_.reset(new (std::nothrow) DrawnArea(mostRects));
+    if (readerArea_)
+        readerArea_->add(bounds()); // the reader has copied nothing yet
+    return readerArea_.get();
+}
+
 void Surface::fill(std::uint32_t value)
 {
     drawn(bounds());

@@ -62,13 +62,24 @@ public:
     // A surface that a window system shows keeps the area drawn on it (DrawnArea.h): every
     // function that writes its pixels says where, through drawn(). Others keep nothing.
     void keepDrawnArea();
+    // A reader that keeps a copy of the pixels up to date (the renderer's list of frames)
+    // keeps an area of its own beside the window system's, with the limit it chooses: each
+    // takes what was drawn since it last looked, the other's is left as it is. Null when
+    // there is no memory for it.
+    DrawnArea* keepReaderArea(std::size_t mostRects);
     void drawn(const Rect& r)
     {
+        if (!drawnArea_ && !readerArea_)
+            return;
+        const Rect in = r.intersect(bounds());
         if (drawnArea_)
-            drawnArea_->add(r.intersect(bounds()));
+            drawnArea_->add(in);
+        if (readerArea_)
+            readerArea_->add(in);
     }
     // Null for a surface that keeps no drawn area.
     DrawnArea* drawnArea() const { return drawnArea_.get(); }
+    DrawnArea* readerArea() const { return readerArea_.get(); }
 
 private:
     Surface(int w, int h, PixelFormat f, std::size_t stride) : width_(w), height_(h), format_(f), stride_(stride) {}
@@ -81,6 +92,7 @@ private:
     std::size_t stride_;
     kernel::LargeStore data_;
     std::unique_ptr<DrawnArea> drawnArea_;
+    std::unique_ptr<DrawnArea> readerArea_;
     mutable bool inNarrowBatch_ = false;
 };
 

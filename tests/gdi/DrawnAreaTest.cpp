@@ -44,19 +44,23 @@ TEST(DrawnArea, KeepsRectanglesJoiningNeighboursAndHoldingWhatTheyCover)
     }
 }
 
-TEST(DrawnArea, BeyondItsRectanglesItBecomesTheirBoundingBox)
+TEST(DrawnArea, BeyondItsOwnersLimitItBecomesTheBoundingBox)
 {
-    DrawnArea area;
-    for (std::size_t i = 0; i < DrawnArea::kMostRects; ++i)
-        area.add(Rect{int(i) * 2, int(i % 7) * 3, int(i) * 2 + 1, int(i % 7) * 3 + 1});
-    std::vector<Rect> taken;
-    area.take(taken);
-    EXPECT_EQ(taken.size(), DrawnArea::kMostRects);
-    for (std::size_t i = 0; i <= DrawnArea::kMostRects; ++i)
-        area.add(Rect{int(i) * 2, int(i % 7) * 3, int(i) * 2 + 1, int(i % 7) * 3 + 1});
-    area.take(taken);
-    ASSERT_EQ(taken.size(), 1u) << "one more than the list holds: their bounding box";
-    EXPECT_EQ(taken[0], (Rect{0, 0, int(DrawnArea::kMostRects) * 2 + 1, 19}));
+    for (const std::size_t most : {DrawnArea::kWindowRects, DrawnArea::kReaderRects}) {
+        SCOPED_TRACE(most);
+        DrawnArea area(most);
+        EXPECT_EQ(area.mostRects(), most);
+        for (std::size_t i = 0; i < most; ++i)
+            area.add(Rect{int(i) * 2, int(i % 7) * 3, int(i) * 2 + 1, int(i % 7) * 3 + 1});
+        std::vector<Rect> taken;
+        area.take(taken);
+        EXPECT_EQ(taken.size(), most);
+        for (std::size_t i = 0; i <= most; ++i)
+            area.add(Rect{int(i) * 2, int(i % 7) * 3, int(i) * 2 + 1, int(i % 7) * 3 + 1});
+        area.take(taken);
+        ASSERT_EQ(taken.size(), 1u) << "one more than the list holds: their bounding box";
+        EXPECT_EQ(taken[0], (Rect{0, 0, int(most) * 2 + 1, 19}));
+    }
 }
 
 class DrawnAreaDrawing : public ::testing::TestWithParam<DisplayKind> {
@@ -66,7 +70,8 @@ protected:
 };
 
 // Each drawing call on a surface that keeps its drawn area: every pixel it changed lies in a
-// rectangle it reported, and it reported nothing beyond what the call may touch.
+// rectangle it reported, and it reported nothing beyond what the call may touch. A reader's
+// area beside the window system's is told the same, and taking one leaves the other.
 TEST_P(DrawnAreaDrawing, EveryDrawingCallReportsThePixelsItChanged)
 {
     constexpr int kW = 40, kH = 30;
@@ -106,31 +111,39 @@ TEST_P(DrawnAreaDrawing, EveryDrawingCallReportsThePixelsItChanged)
     };
     plt::gdi::Surface& s = target.surface();
     s.keepDrawnArea();
+    ASSERT_NE(s.keepReaderArea(DrawnArea::kReaderRects), nullptr);
     std::vector<Rect> drawn;
+    std::vector<Rect> readerDrawn;
     for (const Call& c : calls) {
         SCOPED_TRACE(c.name);
         fillRandom(s, rng);
         s.drawnArea()->take(drawn);
+        s.readerArea()->take(readerDrawn);
         std::vector<std::uint32_t> before;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 before.push_back(s.pixel(x, y));
         c.draw();
         s.drawnArea()->take(drawn);
+        s.readerArea()->take(readerDrawn);
         int changed = 0;
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 if (s.pixel(x, y) == before[std::size_t(y * kW + x)])
                     continue;
                 ++changed;
-                const bool reported
-                    = std::any_of(drawn.begin(), drawn.end(), [&](const Rect& r) { return r.contains(x, y); });
-                ASSERT_TRUE(reported) << "(" << x << ", " << y << ") changed unreported";
+                const auto holds = [&](const Rect& r) { return r.contains(x, y); };
+                ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(), holds))
+                    << "(" << x << ", " << y << ") changed unreported";
+                ASSERT_TRUE(std::any_of(readerDrawn.begin(), readerDrawn.end(), holds))
+                    << "(" << x << ", " << y << ") changed unreported to the reader";
             }
         }
         EXPECT_GT(changed, 0) << "the call drew nothing: the case shows nothing";
         for (const Rect& r : drawn)
             EXPECT_EQ(r.intersect(c.limit), r) << "reported beyond what the call may touch";
+        for (const Rect& r : readerDrawn)
+            EXPECT_EQ(r.intersect(c.limit), r) << "reported to the reader beyond what the call may touch";
     }
     SelectObject(target.dc, oldBrush);
     DeleteObject(brush);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <span>
 #include <string>
@@ -87,6 +89,48 @@ const CountCase kCountCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Effects, FrameCounts, ::testing::ValuesIn(kCountCases));
+
+// Without pictures the list is made from what was drawn since the last frame rather than from
+// the whole screen; it is the list the pictures come with all the same, the end of the
+// transition a frame of its own exactly when it shows something the last step did not.
+struct ListCase {
+    int effect;
+    const char* display;
+};
+
+std::ostream& operator<<(std::ostream& os, const ListCase& c) { return os << "effect " << c.effect << " " << c.display; }
+
+class ListWithoutPictures : public RenderTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListWithoutPictures, IsTheListThePicturesComeWith)
+{
+    const ListCase c = GetParam();
+    const std::string from = picture("from.bmp", noise(61, 37, 3));
+    const std::string to = picture("to.bmp", noise(61, 37, 4));
+    std::string lists[2];
+    for (const bool pictures : {true, false}) {
+        const std::string out = dir / (pictures ? "with" : "without");
+        std::vector<std::string> args
+            = {"--from", from, "--to", to, "--effect", std::to_string(c.effect), "--display", c.display, "--out", out};
+        if (!pictures)
+            args.push_back("--no-png");
+        const RunResult r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::ifstream csv(out + "/frames.csv");
+        lists[pictures].assign(std::istreambuf_iterator<char>(csv), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(lists[1].empty());
+    EXPECT_EQ(lists[0], lists[1]);
+}
+
+// The first and last steps of wipes, blinds and grids that draw nothing new or leave a part
+// for after the last step, scattered pixels, patterns, mosaics, rolls, pushes, shapes, and
+// palette fades, which on a palette display change the colours and draw nothing.
+const ListCase kListCases[] = {{1, "truecolor"}, {5, "truecolor"}, {5, "palette"}, {11, "truecolor"},
+    {22, "truecolor"}, {28, "palette"}, {39, "truecolor"}, {39, "palette"}, {50, "truecolor"}, {58, "palette"},
+    {67, "palette"}, {70, "palette"}, {70, "truecolor"}, {74, "truecolor"}, {82, "palette"}};
+
+INSTANTIATE_TEST_SUITE_P(Effects, ListWithoutPictures, ::testing::ValuesIn(kListCases));
 
 // ---------------------------------------------------------------------------------------
 // The pictures of the frames.
