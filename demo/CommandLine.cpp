@@ -1,5 +1,7 @@
 #include "demo/CommandLine.h"
 
+#include "PeltranoVersion.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -22,6 +24,10 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
         }
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            line.version = true;
             continue;
         }
         const ShowFlagReading flag = readFolderShowFlag(args, i, line.show);
@@ -48,7 +54,7 @@ const std::string& UsageText()
 {
     static const std::string text = std::string(R"(Usage:
   pltdemo [OPTIONS] [--] [PICTURE | FOLDER]...
-  pltdemo --help
+  pltdemo --help | --version
 
 Without paths, plays the intro and then the slide list of PELTRANO.INI next to the program.
 With paths, plays their pictures in a loop instead, without the intro, each fitted to the
@@ -60,6 +66,7 @@ nor written.
   FOLDER               the folder's pictures (its sub-folders with --recursive)
 )") + std::string(folderShowFlagsHelp()) + R"(  --                   the arguments after it are paths, also those that begin with '-'
   --help, -h           this text
+  --version            the program's name and version
 
 The options above are those of peltrano-render --show FOLDER too. A value may also be given
 as --OPTION=VALUE.
@@ -78,6 +85,10 @@ std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::ostream& ou
 {
     if (line.help) {
         out << UsageText();
+        return kExitDone;
+    }
+    if (line.version) {
+        out << "pltdemo " << peltrano::kVersion << '\n';
         return kExitDone;
     }
     if (!line.error.empty()) {

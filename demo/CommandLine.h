@@ -1,7 +1,7 @@
-// The command line of pltdemo: options are told from paths, --help and bad options are
-// answered on the standard streams before any window opens.
+// The command line of pltdemo: options are told from paths, --help, --version and bad
+// options are answered on the standard streams before any window opens.
 //
-//   pltdemo [FOLDER-SHOW OPTIONS] [--] [PICTURE | FOLDER]...      pltdemo --help
+//   pltdemo [FOLDER-SHOW OPTIONS] [--] [PICTURE | FOLDER]...      pltdemo --help | --version
 //
 // An argument that begins with '-' is an option, unless a "--" came before it. The options
 // of a show of pictures are those of demo/FolderShowOptions.h, which peltrano-render takes too.
@@ -23,19 +23,20 @@ constexpr int kExitBadArguments = 2; // an option pltdemo does not know, or a ba
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     FolderShowOptions show;
     std::vector<std::string> paths; // none: the intro and the settings file's slide list
     std::string error;              // why the arguments are not usable; empty when they are
 };
 
-// --help wins over every other problem.
+// --help, then --version, wins over every other problem.
 CommandLine ParseCommandLine(std::span<const std::string> args);
 
 // The text --help prints.
 const std::string& UsageText();
 
 // A command line that opens no window is answered here: --help prints the usage on `out`
-// (exit code 0), bad arguments print the reason and the usage on `err` (exit code 2).
+// (exit code 0), --version "pltdemo VERSION" (exit code 0), bad arguments print the reason and the usage on `err` (exit code 2).
 // nullopt when the program is to run.
 std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::ostream& out, std::ostream& err);
 

@@ -7,6 +7,8 @@
 #include "render/StagedOutput.h"
 #include "render/TransitionRender.h"
 
+#include "PeltranoVersion.h"
+
 #include <ostream>
 #include <random>
 
@@ -42,6 +44,10 @@ int runRender(std::span<const std::string> args, RenderIo& io)
     const ParsedOptions parsed = parseOptions(args);
     if (parsed.options.help) {
         io.out << usageText();
+        return kExitDone;
+    }
+    if (parsed.options.version) {
+        io.out << "peltrano-render " << peltrano::kVersion << '\n';
         return kExitDone;
     }
     if (parsed.options.listEffects) {

@@ -252,6 +252,10 @@ ParsedOptions parseOptions(std::span<const std::string> args)
             o.help = true;
             continue;
         }
+        if (arg == "--version") {
+            o.version = true;
+            continue;
+        }
         if (arg == "--list-effects") {
             o.listEffects = true;
             continue;
@@ -300,7 +304,7 @@ ParsedOptions parseOptions(std::span<const std::string> args)
         if (!option->set(o, *value))
             error = std::string(option->name) + " '" + std::string(*value) + "': expected " + std::string(option->expects);
     }
-    if (o.help || o.listEffects)
+    if (o.help || o.version || o.listEffects)
         return parsed;
     if (error.empty()) {
         const std::optional<OutputKind> kind = outputKindOf(o.out);
@@ -345,6 +349,7 @@ const std::string& usageText()
                   [--fps N] [--no-png] [--codec ...] [--crf N] [--threads N] [--audio FILE]
                   [--strict]
   peltrano-render --list-effects
+  peltrano-render --version
 
 Plays a transition (or a whole slide show) through the transition engine without a window
 system and writes what the screen shows.
@@ -391,6 +396,7 @@ system and writes what the screen shows.
                        and faded out over its last second
   --list-effects       every effect's number and name, and which ones have no routine yet
                        (those are drawn as effect 0, one copy of the picture)
+  --version            the program's name and version
 
 Folder-show options, the same as pltdemo's; --effect, --effects, --random, --background
 and --fit serve one transition too, --hold as well (default 0 there), and --effect random

@@ -90,6 +90,7 @@ struct RenderOptions {
     std::optional<unsigned> seed;
 
     bool help = false;
+    bool version = false;
     bool listEffects = false;
 
     bool isShow() const { return !showFile.empty(); }
@@ -97,8 +98,8 @@ struct RenderOptions {
     bool randomEffects() const { return show.randomEffects(); }
 };
 
-// The options, or the one-line reason why the command line is not usable. --help wins over
-// every other problem.
+// The options, or the one-line reason why the command line is not usable. --help (and
+// --version, --list-effects) win over every other problem.
 struct ParsedOptions {
     RenderOptions options;
     std::string error; // empty when the options are usable

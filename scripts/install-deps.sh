@@ -11,7 +11,7 @@ packages=(
   libpng-dev libdeflate-dev ffmpeg
   libgif-dev
   libjpeg62-turbo-dev libwebp-dev
-  desktop-file-utils
+  desktop-file-utils appstream
 )
 
 missing=()

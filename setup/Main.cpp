@@ -1,14 +1,22 @@
-// The installer's entry: the window system, the installer's resources, then WINMAIN, told
-// whether another installer of this user runs.
+// The installer's entry: the command line (it takes none but --help), the window system, the
+// installer's resources, then WINMAIN, told whether another installer of this user runs.
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/kernel/Module.h"
 #include "platform/kernel/PreviousInstance.h"
 #include "platform/user/User.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/Setup.h"
+#include "setup/SetupUsage.h"
 
-int main()
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
+    if (const std::optional<int> exitCode
+        = setup::AnswerCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+        return *exitCode;
     const HINSTANCE previous = plt::kernel::previousInstance("setup");
     plt::user::useQtBackend();
     const HINSTANCE instance = plt::kernel::programInstance();

@@ -2,6 +2,10 @@
 
 #include "platform/user/User.h"
 
+#include "PeltranoVersion.h"
+
+#include <string>
+
 namespace resources {
 
 namespace {
@@ -38,7 +42,7 @@ DialogTemplate aboutBox()
     d.items = {
         {"STATIC", "PELTRANOICO", 0xFFFF, SS_ICON, 10, 10, 20, 20},
         {"STATIC", "Peltrano Sample Program", 0xFFFF, SS_LEFT, 40, 10, 140, 10},
-        {"STATIC", "Version 1.02", 0xFFFF, SS_LEFT, 40, 22, 140, 10},
+        {"STATIC", std::string("Version ") + peltrano::kVersion, 0xFFFF, SS_LEFT, 40, 22, 140, 10},
         {"STATIC",
             "The effects library brings every picture to the screen through one of 108 transitions: "
             "wipes, stretches, slides, pushes, blocks, blinds, mosaics, shapes, rolls, waves, drops and palette fades.",

@@ -5,6 +5,7 @@
 
 #include "demo/EffectChoice.h"
 #include "demo/EffectNames.h"
+#include "PeltranoVersion.h"
 #include "platform/gdi/Gdi.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST(CommandLine, BadArgumentsSayWhyAndExitWithCodeTwo)
         << "a value is not taken for a path, also after an error";
 }
 
-TEST(CommandLine, HelpIsAnsweredOnStandardOutputAndListsEveryOption)
+TEST(CommandLine, HelpAndVersionAreAnsweredOnStandardOutputAndTheUsageListsEveryOption)
 {
     struct Case {
         std::vector<std::string> args;
@@ -142,6 +143,9 @@ TEST(CommandLine, HelpIsAnsweredOnStandardOutputAndListsEveryOption)
     const Case cases[] = {
         {{"--help"}, demo::kExitDone, usage},
         {{"--bogus", "-h"}, demo::kExitDone, usage},
+        {{"--version"}, demo::kExitDone, "pltdemo " + std::string(peltrano::kVersion) + "\n"},
+        {{"--bogus", "--version"}, demo::kExitDone, "pltdemo " + std::string(peltrano::kVersion) + "\n"},
+        {{"--version", "--help"}, demo::kExitDone, usage},
         {{"a.png"}, std::nullopt, ""},
         {{}, std::nullopt, ""},
     };
@@ -154,7 +158,7 @@ TEST(CommandLine, HelpIsAnsweredOnStandardOutputAndListsEveryOption)
     }
     EXPECT_TRUE(usage.starts_with("Usage:\n  pltdemo [OPTIONS] [--] [PICTURE | FOLDER]...\n"));
     for (const char* option : {"--hold SECONDS", "--transition SECONDS", "--effect N|NAME", "--effects LIST", "--random",
-             "--shuffle", "--recursive", "--background RRGGBB", "--fit contain|cover", "--once", "--fullscreen"})
+             "--shuffle", "--recursive", "--background RRGGBB", "--fit contain|cover", "--once", "--fullscreen", "--version"})
         EXPECT_NE(usage.find("\n  " + std::string(option)), std::string::npos) << option;
 }
 

@@ -1,6 +1,7 @@
 // Bad input ends with one line on standard error, the exit code of its cause, and nothing
 // under an output's final name (nor a temporary left beside it); a good output replaces an
 // old file of its name.
+#include "PeltranoVersion.h"
 #include "RenderTestSupport.h"
 
 #include "effects/EffectRegistry.h"
@@ -90,12 +91,19 @@ TEST_F(RenderErrors, WithoutFfmpegAnAnimationIsRefusedBeforeAnyWork)
     EXPECT_EQ(listFolder(dir / ""), std::vector<std::string>{"good.bmp"});
 }
 
-TEST_F(RenderErrors, HelpAndAnEmptyFolderAreNoErrors)
+TEST_F(RenderErrors, HelpVersionAndAnEmptyFolderAreNoErrors)
 {
     const RunResult help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
+    EXPECT_NE(help.out.find("\n  --version "), std::string::npos);
     EXPECT_EQ(help.err, "");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--bogus", "--version"}}) {
+        const RunResult version = run(args);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out, "peltrano-render " + std::string(peltrano::kVersion) + "\n");
+        EXPECT_EQ(version.err, "");
+    }
 
     const std::string good = picture("good.bmp", Image::filled(20, 10, [](int, int) { return 0x123456u; }));
     std::filesystem::create_directory(dir / "empty");

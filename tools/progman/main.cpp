@@ -5,12 +5,19 @@
 #include "platform/kernel/Module.h"
 #include "platform/kernel/ProgramStart.h"
 #include "platform/user/User.h"
+#include "tools/progman/ProgmanUsage.h"
 #include "tools/progman/ProgmanWindow.h"
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const std::optional<int> exitCode
+        = progman::AnswerCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+        return *exitCode;
     const int nCmdShow = plt::kernel::startupShowCommand(SW_SHOWNORMAL);
     plt::user::useQtBackend();
     const std::optional<progman::XdgFolders> folders = progman::XdgFolders::fromEnvironment();
