@@ -58,7 +58,7 @@ constexpr double kHoldSeconds = 2.0;
 constexpr double kCycleSeconds = kTransitionSeconds + kHoldSeconds;
 constexpr double kTolerance = 0.03;
 // A slide that has not begun this long after the previous one ends the run as an error.
-constexpr auto kSlideTimeout = std::chrono::seconds(15);
+constexpr auto kSlideTimeout = std::chrono::milliseconds(15000);
 
 // One effect or two from every family: the plain and the stretched kinds of drawing, the
 // slow ones of the catalogue's defaults (Blocks, Stack, Pixel Fade), the crossfade.
@@ -146,7 +146,6 @@ public:
             return;
         }
         SetActiveWindow(main_); // as the window manager gives a new window the focus
-        watchdog_ = SetTimer(0, 0, 250, watchdogTick);
         RECT client{};
         GetClientRect(main_, &client);
         if (client.right != kScreenWidth || client.bottom != kScreenHeight)
@@ -156,8 +155,6 @@ public:
     LiveShow& operator=(const LiveShow&) = delete;
     ~LiveShow()
     {
-        if (watchdog_)
-            KillTimer(0, watchdog_);
         if (main_ && IsWindow(main_)) {
             DestroyWindow(main_);
             MSG msg;
@@ -177,9 +174,14 @@ public:
     bool playNextSlide(bool last, Slide& slide)
     {
         observer_.stopAtFirstFrame = last;
+        // Wakes the loop if the show stops. Armed for one slide only: a timer due that a
+        // transition's own wait (for the program's window's messages) does not take would
+        // make that wait poll.
+        const UINT watchdog = SetTimer(0, 0, UINT(kSlideTimeout.count()), watchdogTick);
         const Clock::time_point deadline = Clock::now() + kSlideTimeout;
+        bool played = false;
         MSG msg;
-        while (Clock::now() < deadline && GetMessage(&msg, 0, 0, 0) > 0) {
+        while (!played && Clock::now() < deadline && GetMessage(&msg, 0, 0, 0) > 0) {
             if (msg.message == demo::WM_SHOWSLIDE && msg.hwnd == main_)
                 slide.requested = Clock::now();
             TranslateMessage(&msg);
@@ -188,16 +190,16 @@ public:
                 observer_.inTransition = false;
                 slide.firstFrame = observer_.firstFrame;
                 slide.ended = observer_.lastShown;
-                return true;
+                played = true;
             }
         }
-        return false;
+        KillTimer(0, watchdog);
+        return played;
     }
 
 private:
     SlideObserver observer_;
     HWND main_ = 0;
-    UINT watchdog_ = 0;
     std::string error_;
 };
 
