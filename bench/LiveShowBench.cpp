@@ -31,9 +31,6 @@
 #include "tests/support/PhotoEncoders.h"
 #include "tests/support/TempDir.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,7 +146,8 @@ public:
         RECT client{};
         GetClientRect(main_, &client);
         if (client.right != kScreenWidth || client.bottom != kScreenHeight)
-            error_ = "the full-screen window is " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
+            error_ = "the full-screen window is " + std::to_string(client.right) + "x" + std::to_string(client.bottom)
+                + ", not 1920x1080: the screen needs that size (Xvfb -screen 0 1920x1080x24)";
     }
     LiveShow(const LiveShow&) = delete;
     LiveShow& operator=(const LiveShow&) = delete;
@@ -302,12 +300,6 @@ int main(int argc, char** argv)
     const testsupport::TempDir screenDir;
     chooseScreen(screenDir);
     plt::user::useQtBackend();
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    if (screen != QSize(kScreenWidth, kScreenHeight)) {
-        std::fprintf(stderr, "live_show_bench: the screen is %dx%d, not 1920x1080 (Xvfb -screen 0 1920x1080x24)\n",
-            screen.width(), screen.height());
-        return 2;
-    }
     plt::user::registerResources(plt::kernel::programInstance(), resources::pltdemoResources());
     effects::RegisterEffectRoutines();
     std::printf("Writing %d photos, %d cycles per effect\n", kPhotos, cyclesPerEffect);
