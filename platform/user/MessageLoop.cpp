@@ -109,7 +109,7 @@ PumpResult pumpMessage(MSG& out, const MessageFilter& filter, bool remove, bool 
         if (!wait)
             return PumpResult::Nothing;
         int timeout = -1;
-        if (std::optional<Clock::time_point> due = s.timers.nextDue()) {
+        if (std::optional<Clock::time_point> due = s.timers.nextDue(filter)) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
             timeout = int(std::clamp<long long>(left, 0, 0x7FFFFFFF));
         }

@@ -60,12 +60,17 @@ std::optional<MSG> Timers::due(const MessageFilter& filter, bool remove, Clock::
     return msg;
 }
 
-std::optional<Clock::time_point> Timers::nextDue() const
+std::optional<Clock::time_point> Timers::nextDue(const MessageFilter& filter) const
 {
+    if (!filter.passesRange(WM_TIMER))
+        return std::nullopt;
     std::optional<Clock::time_point> next;
-    for (const Timer& t : timers_)
+    for (const Timer& t : timers_) {
+        if (filter.hwnd != 0 && t.hwnd != filter.hwnd)
+            continue;
         if (!next || t.due < *next)
             next = t.due;
+    }
     return next;
 }
 

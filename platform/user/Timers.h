@@ -24,7 +24,9 @@ public:
 
     // The WM_TIMER of the earliest due timer passing `filter`.
     std::optional<MSG> due(const MessageFilter& filter, bool remove, Clock::time_point now);
-    std::optional<Clock::time_point> nextDue() const;
+    // When the next timer that `filter` takes is due: a loop filtered to one window does not
+    // wake (and spin) for another window's timer, which it could not take.
+    std::optional<Clock::time_point> nextDue(const MessageFilter& filter) const;
     TIMERPROC procOf(HWND hwnd, UINT id) const;
     std::size_t count() const { return timers_.size(); }
 

@@ -34,6 +34,30 @@ TEST_F(UserTest, ATimerFiresOnceHoweverLongItWasNotServed)
     EXPECT_EQ(timerMessages(a, 5000), 0);
 }
 
+// A loop filtered to one window sleeps through another window's due timer and a thread
+// timer, which it cannot take, until its own message comes: it does not spin on them.
+TEST_F(UserTest, AFilteredWaitSleepsThroughTimersItCannotTake)
+{
+    const HWND a = makeWindow();
+    const HWND b = makeWindow();
+    drain();
+    SetTimer(b, 7, 1, nullptr);
+    const UINT thread = SetTimer(0, 0, 1, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // both due
+    std::thread poster([a] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PostMessage(a, WM_USER + 1, 0, 0);
+    });
+    const long waitsBefore = headless().waits();
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, a, 0, 0));
+    poster.join();
+    EXPECT_EQ(msg.message, UINT(WM_USER + 1));
+    EXPECT_LT(headless().waits() - waitsBefore, 10) << "the wait woke again and again for timers it cannot take";
+    KillTimer(b, 7);
+    KillTimer(0, thread);
+}
+
 TEST_F(UserTest, PostedMessagesGoBeforeTimersAndTimersDieWithTheirWindow)
 {
     const HWND a = makeWindow();

@@ -33,6 +33,7 @@ void HeadlessBackend::processEvents()
 
 void HeadlessBackend::waitForEvents(int timeoutMs)
 {
+    ++waits_;
     std::unique_lock lock(wakeMutex_);
     if (timeoutMs < 0)
         wakeCv_.wait(lock, [&] { return woken_; });

@@ -74,6 +74,8 @@ public:
     // The rectangles presented since the last call (the first kMostPresentedKept of them).
     std::vector<RECT> takePresented() { return std::exchange(presented_, {}); }
     long presentAlls() const { return presentAlls_; }
+    // The times the message loop waited for events (a loop that spins waits without end).
+    long waits() const { return waits_; }
 
 private:
     std::mutex wakeMutex_;
@@ -89,6 +91,7 @@ private:
     int beeps_ = 0;
     long presents_ = 0;
     long presentAlls_ = 0;
+    long waits_ = 0;
     static constexpr std::size_t kMostPresentedKept = 4096;
     std::vector<RECT> presented_;
 };
