@@ -1,6 +1,7 @@
 #include "images/AreaResampler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace images {
 
@@ -46,6 +47,12 @@ void AreaResampler::pushRow(const std::uint8_t* row)
 {
     if (received_ >= srcHeight_)
         return;
+    if (srcWidth_ == outWidth_ && srcHeight_ == outHeight_) {
+        // 1:1: every weight is 1, and the mixing would give the row back as it came.
+        std::memcpy(out_ + received_ * outStride_, row, std::size_t(outWidth_) * 3);
+        nextOut_ = ++received_;
+        return;
+    }
     float* slot = ring_.data() + std::size_t(received_ % ringRows_) * std::size_t(outWidth_) * 3;
     for (int x = 0; x < outWidth_; ++x) {
         const Span& s = columns_[std::size_t(x)];

@@ -3,7 +3,8 @@
 //
 // Each output pixel is the mean of the source area it covers (pixel mixing): shrinking
 // averages every source pixel in, enlarging blends the one or two pixels under each output
-// pixel. Memory: one accumulated row per source row an output row spans, of output width.
+// pixel; at 1:1 the rows are copied as they come. Memory: one accumulated row per source row
+// an output row spans, of output width.
 #pragma once
 
 #include <cstddef>

@@ -210,6 +210,18 @@ Rgba photoLike(int x, int y)
     return Rgba{g, std::uint8_t(255 - g), std::uint8_t((x + y) / 8), 255};
 }
 
+// Fitted to its own size, a photo's rows go through unchanged: the same bits as read whole.
+TEST_F(PhotoReaderTest, APhotoFittedToItsOwnSizeIsItsDecodeUnchanged)
+{
+    const int w = 320, h = 200;
+    const Bytes file = EncodeJpeg(w, h, photoLike, {.quality = 90});
+    const Dib full = readOk(file, "own.jpg");
+    const Dib fitted = readOk(file, "own.jpg", {.cxFit = w, .cyFit = h});
+    ASSERT_EQ(fitted.header.biWidth, w);
+    ASSERT_EQ(fitted.header.biHeight, h);
+    EXPECT_EQ(fitted.bits, full.bits);
+}
+
 TEST_F(PhotoReaderTest, ScaledDecodingMatchesAFullDecodeScaledDown)
 {
     const int w = 1024, h = 768, cx = 200, cy = 150;
