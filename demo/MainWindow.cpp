@@ -3,6 +3,7 @@
 #include "demo/FolderShow.h"
 #include "demo/Intro.h"
 #include "demo/OptionsLoop.h"
+#include "demo/SettingsLocation.h"
 #include "demo/SlideList.h"
 #include "demo/ShowKeys.h"
 #include "demo/ShowPause.h"
@@ -321,7 +322,7 @@ HWND CreateMainWindow(HINSTANCE hInstance, int nCmdShow)
         p.programDirectory = plt::kernel::programDirectory().string();
     if (p.programDirectory.empty() || p.programDirectory.back() != '/')
         p.programDirectory += '/';
-    p.szIniFile = p.programDirectory + "PELTRANO.INI";
+    p.szIniFile = SettingsFilePath(p.programDirectory);
     p.helpFile = p.programDirectory + "PELTRANO.HLP";
     p.libraryHelpFile = p.programDirectory + "PELTRDL.HLP";
     p.thirdHelpFile = p.programDirectory + "ZUZODA.HLP";
