@@ -71,6 +71,28 @@ WORD wipeBackward(const EffectCall& c, Drawing drawing, bool rows)
     return draw.result();
 }
 
+// The bands of WipeClose and CurtainClose: the top one from t and the bottom one from b, s
+// lines each, close in by s lines a frame; when they would meet, the gap left is the last
+// top band (met).
+struct ClosingBands {
+    int s;
+    int t;
+    int b;
+    bool met = false;
+
+    ClosingBands(int band, int origin, int end) : s(band), t(origin), b(end - band) {}
+    void closeIn()
+    {
+        t += s;
+        if (t + s > b - s) {
+            s = b - t;
+            met = true;
+        } else {
+            b -= s;
+        }
+    }
+};
+
 // WipeClose and CurtainClose. The top band t and the bottom band b close in on each other;
 // when they meet, the gap left is drawn as one last top band and the routine ends without a
 // further frame step.
@@ -83,28 +105,19 @@ WORD wipeClose(const EffectCall& c, Drawing drawing, bool rows)
     // Each half of the picture scales into its half of the target. An extent of 1 has no
     // half: its one line is scaled instead, else the picture would never be drawn at all.
     const int sourceHalf = atLeastOne(half);
-    int s = wipeBand(c.nGrain, half);
-    int t = ax.o();
-    int b = ax.o() + ax.n() - s;
-    bool met = false;
+    ClosingBands bands(wipeBand(c.nGrain, half), ax.o(), ax.o() + ax.n());
     for (;;) {
         if (stretch)
-            draw.scale(ax.band(ax.o(), t + s - ax.o()), ax.sourceBand(ax.os(), sourceHalf));
+            draw.scale(ax.band(ax.o(), bands.t + bands.s - ax.o()), ax.sourceBand(ax.os(), sourceHalf));
         else
-            draw.copy(ax.band(t, s));
-        if (met)
+            draw.copy(ax.band(bands.t, bands.s));
+        if (bands.met)
             break;
         if (stretch)
-            draw.scale(ax.band(b, ax.o() + ax.n() - b), ax.sourceBand(ax.os() + half, sourceHalf));
+            draw.scale(ax.band(bands.b, ax.o() + ax.n() - bands.b), ax.sourceBand(ax.os() + half, sourceHalf));
         else
-            draw.copy(ax.band(b, s));
-        t += s;
-        if (t + s > b - s) {
-            s = b - t;
-            met = true;
-        } else {
-            b -= s;
-        }
+            draw.copy(ax.band(bands.b, bands.s));
+        bands.closeIn();
         if (engine::FrameStep())
             break;
     }
@@ -240,19 +253,10 @@ std::int64_t wipeCloseSteps(int grain, int extent)
 {
     if (extent < 1)
         return 0;
-    int s = wipeBand(grain, extent / 2);
-    int t = 0;
-    int b = extent - s;
+    ClosingBands bands(wipeBand(grain, extent / 2), 0, extent);
     std::int64_t steps = 0;
-    for (bool met = false; !met; ++steps) {
-        t += s;
-        if (t + s > b - s) {
-            s = b - t;
-            met = true;
-        } else {
-            b -= s;
-        }
-    }
+    for (; !bands.met; ++steps)
+        bands.closeIn();
     return steps;
 }
 

@@ -1,5 +1,7 @@
 #include "setup/SetupUsage.h"
 
+#include "platform/kernel/BareCommandLine.h"
+
 namespace setup {
 
 const std::string& UsageText()
@@ -25,14 +27,7 @@ Exit codes: 0 installed, cancelled or already running, 2 an argument (it takes n
 
 std::optional<int> AnswerCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 {
-    if (args.empty())
-        return std::nullopt;
-    if (args.front() == "--help" || args.front() == "-h") {
-        out << UsageText();
-        return 0;
-    }
-    err << "setup: unknown argument '" << args.front() << "'\n\n" << UsageText();
-    return 2;
+    return plt::kernel::AnswerBareCommandLine("setup", UsageText(), args, out, err);
 }
 
 } // namespace setup

@@ -293,8 +293,8 @@ BOOL BitBltPixels(HDC hdcDest, int x, int y, HDC hdcSrc, int xs, int ys, const P
 // Puts into the rectangle (x, y, cx, cy) of hdcDest the blend of the rectangles of the same
 // size at (xFrom, yFrom) of hdcFrom and (xTo, yTo) of hdcTo, step nStep of nSteps from the
 // first picture to the second: each channel (from x (nSteps - nStep) + to x nStep) / nSteps,
-// truncated toward zero, in one pass. Step 0 is exactly the first picture, step nSteps exactly
-// the second. Cut to the target's clip and to both sources like BitBlt; the background mode
+// truncated toward zero, in one pass: nStep 0 gives the first picture exactly, nStep equal to
+// nSteps the second. Cut to the target's clip and to both sources like BitBlt; the background mode
 // plays no part. Either source may be the target DC itself. FALSE, drawing nothing, for a
 // handle that is not a DC, for nSteps outside 1..255 or nStep outside 0..nSteps, for extents
 // that differ in device units (no scaling) and when a DC is not true colour: a blend of

@@ -131,6 +131,10 @@ void presentPending(bool force)
         if (area->empty())
             return;
         area->take(drawn);
+        if (drawn.size() == 1) { // a band, a cell, the whole frame: no region to make
+            presentNow(hwnd, drawn.front().intersect(clientBounds(w)));
+            return;
+        }
         // As one banded region: a window system merges a pile of overlapping rectangles one
         // by one, at a cost that grows with the square of their number.
         plt::gdi::Region shown = plt::gdi::Region::fromRects(drawn);

@@ -197,6 +197,17 @@ LRESULT RecordingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// A window that records what reaches it (received, cleared here).
+HWND makeRecordingWindow()
+{
+    received.clear();
+    WNDCLASS wc;
+    wc.lpfnWndProc = RecordingWndProc;
+    wc.lpszClassName = "Recording";
+    RegisterClass(&wc);
+    return CreateWindow("Recording", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+}
+
 void pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -210,12 +221,8 @@ void pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 TEST_F(DdeTest, GarbageFromAPeerIsDroppedAndItsEndTerminatesTheConversation)
 {
-    received.clear();
-    WNDCLASS wc;
-    wc.lpfnWndProc = RecordingWndProc;
-    wc.lpszClassName = "Recording";
-    ASSERT_TRUE(RegisterClass(&wc));
-    const HWND hwnd = CreateWindow("Recording", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    const HWND hwnd = makeRecordingWindow();
+    ASSERT_TRUE(hwnd);
     const ATOM service = GlobalAddAtom("PROGMAN"); // joins
     const std::size_t blocks = plt::kernel::liveGlobalBlocks();
 
@@ -268,12 +275,8 @@ TEST_F(DdeTest, GarbageFromAPeerIsDroppedAndItsEndTerminatesTheConversation)
 // table keeps room for other programs' conversations.
 TEST_F(DdeTest, APeerCannotFillTheWindowTable)
 {
-    received.clear();
-    WNDCLASS wc;
-    wc.lpfnWndProc = RecordingWndProc;
-    wc.lpszClassName = "Recording";
-    ASSERT_TRUE(RegisterClass(&wc));
-    const HWND hwnd = CreateWindow("Recording", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    const HWND hwnd = makeRecordingWindow();
+    ASSERT_TRUE(hwnd);
     const ATOM service = GlobalAddAtom("PROGMAN"); // joins
     const std::size_t blocks = plt::kernel::liveGlobalBlocks();
 

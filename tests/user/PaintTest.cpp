@@ -247,10 +247,6 @@ TEST_F(UserTest, ThePaletteDisplayIsShownAgainWhenTheSystemPaletteChanges)
 // keeps turns those it kept into their bounding box.
 TEST_F(UserTest, OnlyWhatWasDrawnIsPresented)
 {
-    WNDCLASS wc;
-    wc.lpfnWndProc = RecordingProc;
-    wc.lpszClassName = "Recorder";
-    RegisterClass(&wc);
     const HWND a = makeWindow();
     drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

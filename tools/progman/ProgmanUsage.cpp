@@ -1,5 +1,7 @@
 #include "tools/progman/ProgmanUsage.h"
 
+#include "platform/kernel/BareCommandLine.h"
+
 namespace progman {
 
 const std::string& UsageText()
@@ -29,14 +31,7 @@ made, 2 an argument (it takes none).
 
 std::optional<int> AnswerCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 {
-    if (args.empty())
-        return std::nullopt;
-    if (args.front() == "--help" || args.front() == "-h") {
-        out << UsageText();
-        return 0;
-    }
-    err << "progman: unknown argument '" << args.front() << "'\n\n" << UsageText();
-    return 2;
+    return plt::kernel::AnswerBareCommandLine("progman", UsageText(), args, out, err);
 }
 
 } // namespace progman
